@@ -1,0 +1,54 @@
+#pragma once
+
+#include "model/character_style.h"
+#include "model/paragraph_style.h"
+#include "model/style_collection.h"
+#include "model/style_link_manager.h"
+
+#include <memory>
+#include <string>
+
+namespace velmo::model {
+
+class DocumentModel;
+
+/// The document's paragraph and character styles, their links, the built-in styles and the
+/// operations that add and delete styles as undoable steps.
+class DocumentStyles {
+public:
+    explicit DocumentStyles(DocumentModel& documentModel);
+    DocumentStyles(const DocumentStyles&) = delete;
+    DocumentStyles& operator=(const DocumentStyles&) = delete;
+
+    [[nodiscard]] StyleCollection<CharacterStyle>& characterStyles() noexcept { return characterStyles_; }
+    [[nodiscard]] const StyleCollection<CharacterStyle>& characterStyles() const noexcept { return characterStyles_; }
+    [[nodiscard]] StyleCollection<ParagraphStyle>& paragraphStyles() noexcept { return paragraphStyles_; }
+    [[nodiscard]] const StyleCollection<ParagraphStyle>& paragraphStyles() const noexcept { return paragraphStyles_; }
+    [[nodiscard]] StyleLinkManager& links() noexcept { return links_; }
+
+    /// Replaces every style by the built-in ones of a new document: "Normal"; "Default Paragraph
+    /// Font", "Line Number" and "Hyperlink". Not undoable (new document, reader start).
+    void createBuiltInStyles();
+
+    /// Appends a style as an undoable step; its parent must already be in the collection.
+    int32_t addCharacterStyle(std::unique_ptr<CharacterStyle> style);
+    int32_t addParagraphStyle(std::unique_ptr<ParagraphStyle> style);
+    /// Marks a style deleted as one undoable step: its children keep their look under its parent,
+    /// and whatever used it falls back to the default style. The default style stays.
+    void deleteCharacterStyle(CharacterStyle& style);
+    void deleteParagraphStyle(ParagraphStyle& style);
+
+    /// "Heading N", made on first use with its linked "Heading N Char".
+    int32_t headingParagraphStyle(int32_t level);
+    /// "TOC N" looked up ignoring case; -1 when there is none.
+    [[nodiscard]] int32_t tocStyle(int32_t level) const;
+    int32_t createTocStyle(int32_t level);
+
+private:
+    DocumentModel& documentModel_; // owner
+    StyleCollection<CharacterStyle> characterStyles_;
+    StyleCollection<ParagraphStyle> paragraphStyles_;
+    StyleLinkManager links_;
+};
+
+} // namespace velmo::model
