@@ -1,7 +1,7 @@
-#include "model/document_cache.h"
-#include "model/document_history.h"
+#include "model/formatting/document_cache.h"
+#include "model/history/document_history.h"
 #include "model/document_model.h"
-#include "model/piece_table.h"
+#include "model/story/piece_table.h"
 #include "process_memory.h"
 
 #include <benchmark/benchmark.h>

@@ -1,7 +1,7 @@
 #include "model/document_model.h"
 #include "model/numbering/default_numbering_list_helper.h"
 #include "model/numbering/document_numbering.h"
-#include "model/piece_table.h"
+#include "model/story/piece_table.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,6 +1,6 @@
 // The column grid of a large table.
 #include "model/document_model.h"
-#include "model/piece_table.h"
+#include "model/story/piece_table.h"
 #include "model/tables/table.h"
 #include "model/tables/table_grid_calculator.h"
 #include "model/tables/table_widths_calculator.h"

@@ -8,7 +8,7 @@
 #include "model/document_dump.h"
 #include "model/document_model.h"
 #include "model/fields/field_updater.h"
-#include "model/piece_table.h"
+#include "model/story/piece_table.h"
 #include "platform/codecs/standard_image_codec.h"
 
 #include <charconv>

@@ -2,8 +2,8 @@
 
 #include "commands/paste_content_commands.h"
 #include "model/document_model.h"
-#include "model/piece_table.h"
-#include "model/selection.h"
+#include "model/story/piece_table.h"
+#include "model/story/selection.h"
 #include "platform/clipboard.h"
 
 #include <exception>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/copy_paste_options.h"
+#include "model/copy/copy_paste_options.h"
 
 namespace velmo::model {
 class DocumentModel;

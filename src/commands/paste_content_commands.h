@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/positions.h"
-#include "model/copy_paste_options.h"
+#include "model/copy/copy_paste_options.h"
 #include "model/document_format.h"
 
 #include <string_view>

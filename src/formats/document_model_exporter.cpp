@@ -1,9 +1,9 @@
 #include "formats/document_model_exporter.h"
 
 #include "model/document_model.h"
-#include "model/piece_table.h"
-#include "model/runs.h"
-#include "model/section.h"
+#include "model/story/piece_table.h"
+#include "model/story/runs.h"
+#include "model/sections/section.h"
 
 namespace velmo::formats {
 

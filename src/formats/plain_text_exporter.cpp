@@ -1,10 +1,10 @@
 #include "formats/plain_text_exporter.h"
 
-#include "model/content_type.h"
+#include "model/story/content_type.h"
 #include "model/document_model.h"
-#include "model/paragraph.h"
-#include "model/piece_table.h"
-#include "model/runs.h"
+#include "model/story/paragraph.h"
+#include "model/story/piece_table.h"
+#include "model/story/runs.h"
 
 #include <unicode/ustring.h>
 

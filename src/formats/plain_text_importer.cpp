@@ -2,8 +2,8 @@
 
 #include "core/encoding_detector.h"
 #include "model/document_model.h"
-#include "model/piece_table.h"
-#include "model/runs.h"
+#include "model/story/piece_table.h"
+#include "model/story/runs.h"
 
 #include <algorithm>
 #include <array>

@@ -1,17 +1,17 @@
 #include "model/document_dump.h"
 
 #include "core/unicode_text.h"
-#include "model/content_type.h"
+#include "model/story/content_type.h"
 #include "model/document_model.h"
 #include "model/fields/field.h"
 #include "model/fields/field_collection.h"
 #include "model/fields/layout_dependent_field_formatting.h"
-#include "model/piece_table.h"
-#include "model/document_styles.h"
+#include "model/story/piece_table.h"
+#include "model/styles/document_styles.h"
 #include "model/numbering/document_numbering.h"
 #include "model/pictures/picture_dump.h"
-#include "model/runs.h"
-#include "model/section.h"
+#include "model/story/runs.h"
+#include "model/sections/section.h"
 #include "model/tables/table.h"
 
 #include <algorithm>

@@ -4,11 +4,11 @@
 #include "formats/document_formats_registry.h"
 #include "formats/document_model_importer.h"
 #include "model/document_dump.h"
-#include "model/document_history.h"
+#include "model/history/document_history.h"
 #include "model/document_model.h"
-#include "model/piece_table.h"
-#include "model/runs.h"
-#include "model/selection.h"
+#include "model/story/piece_table.h"
+#include "model/story/runs.h"
+#include "model/story/selection.h"
 #include "platform/memory_clipboard.h"
 
 #include <gtest/gtest.h>

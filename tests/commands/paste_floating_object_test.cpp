@@ -2,15 +2,15 @@
 
 #include "formats/document_formats_registry.h"
 #include "formats/document_model_importer.h"
-#include "model/document_history.h"
+#include "model/history/document_history.h"
 #include "model/document_model.h"
 #include "model/model_integrity_checker.h"
-#include "model/piece_table.h"
+#include "model/story/piece_table.h"
 #include "model/pictures/document_images.h"
 #include "model/pictures/floating_object_anchor_run.h"
 #include "model/pictures/office_image_reference.h"
 #include "model/pictures/picture_editing.h"
-#include "model/selection.h"
+#include "model/story/selection.h"
 #include "platform/codecs/standard_image_codec.h"
 #include "platform/memory_clipboard.h"
 

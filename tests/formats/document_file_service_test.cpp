@@ -4,7 +4,7 @@
 #include "core/file_io.h"
 #include "core/unicode_text.h"
 #include "model/document_model.h"
-#include "model/piece_table.h"
+#include "model/story/piece_table.h"
 #include "support/temporary_folder.h"
 
 #include <gtest/gtest.h>

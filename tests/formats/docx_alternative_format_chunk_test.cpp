@@ -4,7 +4,7 @@
 #include "formats/document_formats_registry.h"
 #include "formats/docx_test_support.h"
 #include "model/numbering/document_numbering.h"
-#include "model/piece_table.h"
+#include "model/story/piece_table.h"
 #include "model/tables/table.h"
 
 #include <gtest/gtest.h>

@@ -4,11 +4,11 @@
 #include "formats/docx/open_xml_bookmark_collector.h"
 #include "formats/docx_test_support.h"
 #include "formats/zip/zip_stream_reader.h"
-#include "model/content_type.h"
-#include "model/document_history.h"
-#include "model/piece_table.h"
-#include "model/section.h"
-#include "model/section_headers_footers.h"
+#include "model/story/content_type.h"
+#include "model/history/document_history.h"
+#include "model/story/piece_table.h"
+#include "model/sections/section.h"
+#include "model/sections/section_headers_footers.h"
 
 #include <gtest/gtest.h>
 

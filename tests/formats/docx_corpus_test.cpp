@@ -6,11 +6,11 @@
 #include "core/unicode_text.h"
 #include "formats/docx_corpus_support.h"
 #include "model/document_dump.h"
-#include "model/document_history.h"
+#include "model/history/document_history.h"
 #include "model/fields/field_collection.h"
 #include "model/fields/field_updater.h"
-#include "model/piece_table.h"
-#include "model/runs.h"
+#include "model/story/piece_table.h"
+#include "model/story/runs.h"
 #include "platform/clock.h"
 
 #include <gtest/gtest.h>

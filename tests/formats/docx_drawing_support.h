@@ -3,7 +3,7 @@
 // A document with a picture of every kind, for the tests of the DOCX writer.
 
 #include "model/document_model.h"
-#include "model/piece_table.h"
+#include "model/story/piece_table.h"
 #include "model/pictures/floating_object_anchor_run.h"
 #include "model/pictures/picture_editing.h"
 #include "model/pictures/picture_test_support.h"

@@ -3,12 +3,12 @@
 #include "core/unicode_text.h"
 #include "formats/docx_test_support.h"
 #include "formats/zip/zip_stream_reader.h"
-#include "model/document_history.h"
+#include "model/history/document_history.h"
 #include "model/fields/field.h"
 #include "model/fields/field_collection.h"
 #include "model/fields/field_scanner.h"
 #include "model/model_test_support.h"
-#include "model/piece_table.h"
+#include "model/story/piece_table.h"
 
 #include <gtest/gtest.h>
 

@@ -5,11 +5,11 @@
 #include "formats/docx/open_xml_values.h"
 #include "formats/xml/xml_reader.h"
 #include "formats/docx_test_support.h"
-#include "model/content_type.h"
+#include "model/story/content_type.h"
 #include "model/fields/field_collection.h"
-#include "model/piece_table.h"
-#include "model/runs.h"
-#include "model/section.h"
+#include "model/story/piece_table.h"
+#include "model/story/runs.h"
+#include "model/sections/section.h"
 #include "model/tables/table.h"
 
 #include <gtest/gtest.h>

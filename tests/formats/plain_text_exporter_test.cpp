@@ -1,10 +1,10 @@
 #include "formats/plain_text_exporter.h"
 
 #include "model/document_model.h"
-#include "model/piece_table.h"
-#include "model/property_modifiers.h"
-#include "model/content_type.h"
-#include "model/runs.h"
+#include "model/story/piece_table.h"
+#include "model/styles/property_modifiers.h"
+#include "model/story/content_type.h"
+#include "model/story/runs.h"
 
 #include <gtest/gtest.h>
 

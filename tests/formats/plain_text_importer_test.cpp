@@ -4,7 +4,7 @@
 #include "model/document_dump.h"
 #include "model/document_model.h"
 #include "model/model_integrity_checker.h"
-#include "model/piece_table.h"
+#include "model/story/piece_table.h"
 #include "support/golden.h"
 
 #include <gmock/gmock.h>

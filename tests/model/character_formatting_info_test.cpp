@@ -1,8 +1,8 @@
-#include "model/character_formatting_info.h"
+#include "model/formatting/character_formatting_info.h"
 
-#include "model/document_cache.h"
-#include "model/merged_character_properties.h"
-#include "model/unique_items_cache.h"
+#include "model/formatting/document_cache.h"
+#include "model/formatting/merged_character_properties.h"
+#include "model/formatting/unique_items_cache.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "model/document_model_unit_converter.h"
+#include "model/sections/document_model_unit_converter.h"
 
 #include <gtest/gtest.h>
 

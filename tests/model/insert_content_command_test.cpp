@@ -1,9 +1,9 @@
 // Inserting another document's content: its fields come over whole, links with their records,
 // and are updated as pasted fields within the same undo step.
-#include "model/insert_content_command.h"
+#include "model/copy/insert_content_command.h"
 
-#include "model/document_history.h"
-#include "model/document_model_copy_manager.h"
+#include "model/history/document_history.h"
+#include "model/copy/document_model_copy_manager.h"
 #include "model/fields/field_test_support.h"
 #include "model/model_test_support.h"
 

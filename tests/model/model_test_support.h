@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/document_dump.h"
-#include "model/document_history.h"
+#include "model/history/document_history.h"
 #include "model/document_model.h"
 #include "model/hyperlinks/hyperlink_info.h"
 #include "model/model_integrity_checker.h"

@@ -1,4 +1,4 @@
-#include "model/paper_kind.h"
+#include "model/sections/paper_kind.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "model/paragraph_formatting_info.h"
+#include "model/formatting/paragraph_formatting_info.h"
 
 #include "core/editor_exception.h"
-#include "model/document_cache.h"
+#include "model/formatting/document_cache.h"
 
 #include <gtest/gtest.h>
 

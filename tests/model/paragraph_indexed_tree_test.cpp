@@ -1,9 +1,9 @@
-#include "model/paragraph_indexed_tree.h"
+#include "model/story/paragraph_indexed_tree.h"
 
-#include "model/content_type.h"
+#include "model/story/content_type.h"
 #include "model/document_model.h"
-#include "model/paragraph.h"
-#include "model/piece_table.h"
+#include "model/story/paragraph.h"
+#include "model/story/piece_table.h"
 
 #include <gtest/gtest.h>
 

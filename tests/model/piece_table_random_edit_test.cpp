@@ -1,12 +1,12 @@
 #include "model/bookmarks/bookmark_collection.h"
 #include "model/document_dump.h"
-#include "model/document_history.h"
+#include "model/history/document_history.h"
 #include "model/document_model.h"
-#include "model/insert_content_command.h"
-#include "model/paragraph_properties.h"
-#include "model/piece_table.h"
-#include "model/property_modifiers.h"
-#include "model/runs.h"
+#include "model/copy/insert_content_command.h"
+#include "model/styles/paragraph_properties.h"
+#include "model/story/piece_table.h"
+#include "model/styles/property_modifiers.h"
+#include "model/story/runs.h"
 #include "model_test_support.h"
 
 #include <gtest/gtest.h>

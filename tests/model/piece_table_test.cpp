@@ -1,13 +1,13 @@
-#include "model/piece_table.h"
+#include "model/story/piece_table.h"
 
 #include "core/editor_exception.h"
 #include "model/document_dump.h"
-#include "model/document_history.h"
+#include "model/history/document_history.h"
 #include "model/document_model_listener.h"
 #include "model/document_model.h"
-#include "model/runs.h"
-#include "model/property_modifiers.h"
-#include "model/section.h"
+#include "model/story/runs.h"
+#include "model/styles/property_modifiers.h"
+#include "model/sections/section.h"
 #include "model_test_support.h"
 #include "platform/font_coverage.h"
 

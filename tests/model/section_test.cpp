@@ -1,9 +1,9 @@
-#include "model/section.h"
+#include "model/sections/section.h"
 
-#include "model/document_history.h"
+#include "model/history/document_history.h"
 #include "model/document_model.h"
-#include "model/piece_table.h"
-#include "model/section_headers_footers.h"
+#include "model/story/piece_table.h"
+#include "model/sections/section_headers_footers.h"
 #include "model_test_support.h"
 #include "model/document_dump.h"
 #include "support/golden.h"

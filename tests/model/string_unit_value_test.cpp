@@ -1,4 +1,4 @@
-#include "model/string_unit_value.h"
+#include "model/sections/string_unit_value.h"
 
 #include "core/editor_exception.h"
 

@@ -1,4 +1,4 @@
-#include "model/tab_formatting_info.h"
+#include "model/formatting/tab_formatting_info.h"
 
 #include <gtest/gtest.h>
 

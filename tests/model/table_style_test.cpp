@@ -1,5 +1,5 @@
 #include "model/document_model.h"
-#include "model/piece_table.h"
+#include "model/story/piece_table.h"
 #include "model/tables/table.h"
 #include "model/tables/table_normalization.h"
 #include "model/tables/table_style.h"

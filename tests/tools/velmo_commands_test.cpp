@@ -6,7 +6,7 @@
 #include "formats/document_formats_registry.h"
 #include "formats/plain_text_importer.h"
 #include "model/document_model.h"
-#include "model/piece_table.h"
+#include "model/story/piece_table.h"
 #include "support/temporary_folder.h"
 
 #include <gtest/gtest.h>

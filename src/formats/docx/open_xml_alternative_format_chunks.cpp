@@ -7,9 +7,9 @@
 #include "formats/docx/open_xml_story_builder.h"
 #include "formats/zip/zip_member_name.h"
 #include "model/document_model.h"
-#include "model/insert_content_command.h"
+#include "model/copy/insert_content_command.h"
 #include "model/pictures/document_images.h"
-#include "model/piece_table.h"
+#include "model/story/piece_table.h"
 #include "model/tables/table_cells_manager.h"
 
 namespace velmo::formats {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "formats/xml/xml_reader.h"
-#include "model/alpha_color.h"
+#include "model/formatting/alpha_color.h"
 
 #include <cstdint>
 #include <optional>

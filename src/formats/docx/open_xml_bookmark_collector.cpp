@@ -1,7 +1,7 @@
 #include "formats/docx/open_xml_bookmark_collector.h"
 
 #include "model/document_model.h"
-#include "model/piece_table.h"
+#include "model/story/piece_table.h"
 
 #include <algorithm>
 

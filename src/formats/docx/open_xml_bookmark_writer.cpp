@@ -1,7 +1,7 @@
 // Bookmark starts and ends in the parts that hold text.
 #include "formats/docx/open_xml_exporter.h"
 
-#include "model/piece_table.h"
+#include "model/story/piece_table.h"
 
 #include <string>
 

@@ -5,8 +5,8 @@
 #include "formats/docx/open_xml_story_builder.h"
 #include "model/document_model.h"
 #include "model/hyperlinks/hyperlink_instruction_builder.h"
-#include "model/piece_table.h"
-#include "model/runs.h"
+#include "model/story/piece_table.h"
+#include "model/story/runs.h"
 
 namespace velmo::formats {
 

@@ -6,7 +6,7 @@
 #include "formats/docx/open_xml_drawing_values.h"
 #include "formats/docx/open_xml_story_builder.h"
 #include "model/document_model.h"
-#include "model/piece_table.h"
+#include "model/story/piece_table.h"
 #include "model/pictures/document_images.h"
 #include "model/pictures/floating_object_anchor_run.h"
 #include "model/pictures/inline_picture_run.h"

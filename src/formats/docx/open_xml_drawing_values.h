@@ -1,9 +1,9 @@
 #pragma once
 
 #include "formats/docx/open_xml_values.h"
-#include "model/alpha_color.h"
+#include "model/formatting/alpha_color.h"
 #include "model/pictures/floating_object_formatting.h"
-#include "model/section_properties.h"
+#include "model/sections/section_properties.h"
 
 #include <array>
 #include <cstdint>

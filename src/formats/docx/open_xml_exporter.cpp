@@ -4,14 +4,14 @@
 #include "formats/docx/open_xml_drawing_values.h"
 #include "formats/docx/open_xml_property_writer.h"
 #include "formats/docx/open_xml_values.h"
-#include "model/content_type.h"
+#include "model/story/content_type.h"
 #include "model/document_model.h"
-#include "model/piece_table.h"
+#include "model/story/piece_table.h"
 #include "model/pictures/floating_object_anchor_run.h"
 #include "model/pictures/inline_picture_run.h"
 #include "model/pictures/paragraph_frames.h"
-#include "model/runs.h"
-#include "model/section.h"
+#include "model/story/runs.h"
+#include "model/sections/section.h"
 #include "model/tables/table.h"
 
 #include <algorithm>

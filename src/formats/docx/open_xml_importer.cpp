@@ -3,11 +3,11 @@
 #include "core/editor_exception.h"
 #include "formats/docx/open_xml_drawing_reader.h"
 #include "formats/docx/open_xml_story_builder.h"
-#include "model/content_type.h"
+#include "model/story/content_type.h"
 #include "model/document_model.h"
-#include "model/piece_table.h"
+#include "model/story/piece_table.h"
 #include "model/pictures/z_order_manager.h"
-#include "model/section.h"
+#include "model/sections/section.h"
 
 #include <algorithm>
 #include <array>

@@ -7,8 +7,8 @@
 #include "formats/docx/open_xml_reading.h"
 #include "formats/document_importer_options.h"
 #include "formats/document_model_importer.h"
-#include "model/run_base.h"
-#include "model/style_base.h"
+#include "model/story/run_base.h"
+#include "model/styles/style_base.h"
 
 #include <functional>
 #include <map>

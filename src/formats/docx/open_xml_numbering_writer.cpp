@@ -5,9 +5,9 @@
 #include "formats/docx/open_xml_property_writer.h"
 #include "model/document_model.h"
 #include "model/numbering/document_numbering.h"
-#include "model/paragraph.h"
-#include "model/paragraph_style.h"
-#include "model/piece_table.h"
+#include "model/story/paragraph.h"
+#include "model/styles/paragraph_style.h"
+#include "model/story/piece_table.h"
 
 #include <cstdio>
 

@@ -2,12 +2,12 @@
 
 #include "formats/docx/open_xml_numbering_values.h"
 #include "formats/xml/xml_writer.h"
-#include "model/border_info.h"
-#include "model/character_formatting_info.h"
-#include "model/paragraph_formatting_info.h"
+#include "model/formatting/border_info.h"
+#include "model/formatting/character_formatting_info.h"
+#include "model/formatting/paragraph_formatting_info.h"
 #include "model/pictures/paragraph_frame_formatting.h"
-#include "model/section_properties.h"
-#include "model/tab_formatting_info.h"
+#include "model/sections/section_properties.h"
+#include "model/formatting/tab_formatting_info.h"
 #include "model/tables/table_properties_info.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 // Section property elements: "sectPr" and its parts.
 #include "core/unicode_text.h"
 #include "formats/docx/open_xml_property_reader.h"
-#include "model/document_cache.h"
+#include "model/formatting/document_cache.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 #include "formats/docx/open_xml_story_builder.h"
 
 #include "model/document_model.h"
-#include "model/piece_table.h"
-#include "model/runs.h"
+#include "model/story/piece_table.h"
+#include "model/story/runs.h"
 #include "model/tables/table.h"
 #include "model/tables/table_normalization.h"
 

@@ -2,10 +2,10 @@
 
 #include "core/positions.h"
 #include "formats/docx/open_xml_bookmark_collector.h"
-#include "model/input_position.h"
+#include "model/story/input_position.h"
 #include "model/numbering/numbering_list_index.h"
 #include "model/pictures/paragraph_frames.h"
-#include "model/run_base.h"
+#include "model/story/run_base.h"
 #include "model/tables/table_properties_info.h"
 
 #include <cstdint>

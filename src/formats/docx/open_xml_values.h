@@ -1,12 +1,12 @@
 #pragma once
 
-#include "model/alpha_color.h"
-#include "model/border_info.h"
-#include "model/character_formatting_info.h"
-#include "model/numbering_format.h"
-#include "model/paragraph_formatting_info.h"
-#include "model/section_properties.h"
-#include "model/tab_formatting_info.h"
+#include "model/formatting/alpha_color.h"
+#include "model/formatting/border_info.h"
+#include "model/formatting/character_formatting_info.h"
+#include "model/formatting/numbering_format.h"
+#include "model/formatting/paragraph_formatting_info.h"
+#include "model/sections/section_properties.h"
+#include "model/formatting/tab_formatting_info.h"
 #include "model/tables/table_properties_info.h"
 
 #include <array>

@@ -1,7 +1,7 @@
 #include "model/bookmarks/bookmark_base.h"
 
 #include "core/editor_exception.h"
-#include "model/piece_table.h"
+#include "model/story/piece_table.h"
 
 namespace velmo::model {
 

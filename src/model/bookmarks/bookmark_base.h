@@ -2,7 +2,7 @@
 
 #include "core/positions.h"
 #include "model/bookmarks/document_interval_boundary.h"
-#include "model/document_model_position.h"
+#include "model/story/document_model_position.h"
 
 #include <cstdint>
 

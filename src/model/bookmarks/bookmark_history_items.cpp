@@ -2,7 +2,7 @@
 
 #include "model/bookmarks/bookmark_collection.h"
 #include "model/document_model.h"
-#include "model/piece_table.h"
+#include "model/story/piece_table.h"
 
 namespace velmo::model {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/history_item.h"
+#include "model/history/history_item.h"
 
 #include <cstdint>
 #include <memory>

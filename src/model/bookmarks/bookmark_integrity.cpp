@@ -1,6 +1,6 @@
 #include "model/bookmarks/bookmark_integrity.h"
 
-#include "model/piece_table.h"
+#include "model/story/piece_table.h"
 
 namespace velmo::model {
 

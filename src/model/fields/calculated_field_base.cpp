@@ -6,8 +6,8 @@
 #include "model/fields/field_format_error.h"
 #include "model/fields/general_field_formatter.h"
 #include "model/fields/numeric_field_formatter.h"
-#include "model/piece_table.h"
-#include "model/runs.h"
+#include "model/story/piece_table.h"
+#include "model/story/runs.h"
 
 namespace velmo::model {
 

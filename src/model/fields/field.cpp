@@ -1,7 +1,7 @@
 #include "model/fields/field.h"
 
 #include "model/fields/calculated_field_base.h"
-#include "model/piece_table.h"
+#include "model/story/piece_table.h"
 
 namespace velmo::model {
 

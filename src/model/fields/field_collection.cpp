@@ -4,8 +4,8 @@
 #include "model/fields/calculated_field_base.h"
 #include "model/fields/field.h"
 #include "model/fields/sequential_field_manager.h"
-#include "model/piece_table.h"
-#include "model/runs.h"
+#include "model/story/piece_table.h"
+#include "model/story/runs.h"
 
 #include <algorithm>
 #include <cassert>

@@ -2,7 +2,7 @@
 
 #include "model/fields/field.h"
 #include "model/fields/field_collection.h"
-#include "model/history_item.h"
+#include "model/history/history_item.h"
 
 #include <memory>
 

@@ -2,7 +2,7 @@
 
 #include "model/fields/field.h"
 #include "model/fields/field_collection.h"
-#include "model/piece_table.h"
+#include "model/story/piece_table.h"
 
 #include <string>
 

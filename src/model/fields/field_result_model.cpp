@@ -4,9 +4,9 @@
 #include "model/document_model.h"
 #include "model/fields/field.h"
 #include "model/fields/field_collection.h"
-#include "model/piece_table.h"
+#include "model/story/piece_table.h"
 #include "model/pictures/document_images.h"
-#include "model/runs.h"
+#include "model/story/runs.h"
 
 namespace velmo::model {
 

@@ -2,8 +2,8 @@
 
 #include "model/fields/field.h"
 #include "model/fields/field_collection.h"
-#include "model/piece_table.h"
-#include "model/runs.h"
+#include "model/story/piece_table.h"
+#include "model/story/runs.h"
 
 #include <unicode/uchar.h>
 

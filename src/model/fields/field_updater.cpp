@@ -6,8 +6,8 @@
 #include "model/fields/field_calculator_service.h"
 #include "model/fields/field_collection.h"
 #include "model/fields/update_field_operation.h"
-#include "model/piece_table.h"
-#include "model/selection.h"
+#include "model/story/piece_table.h"
+#include "model/story/selection.h"
 
 namespace velmo::model {
 

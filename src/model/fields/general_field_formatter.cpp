@@ -1,7 +1,7 @@
 #include "model/fields/general_field_formatter.h"
 
 #include "core/culture.h"
-#include "model/document_model_unit_converter.h"
+#include "model/sections/document_model_unit_converter.h"
 #include "model/fields/field_format_error.h"
 #include "model/fields/mathematical_calculator.h"
 #include "model/fields/numeric_field_formatter.h"

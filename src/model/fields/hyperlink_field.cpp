@@ -3,7 +3,7 @@
 #include "model/document_model.h"
 #include "model/fields/field.h"
 #include "model/hyperlinks/hyperlink_uri_helper.h"
-#include "model/piece_table.h"
+#include "model/story/piece_table.h"
 
 namespace velmo::model {
 

@@ -2,9 +2,9 @@
 
 #include "core/culture.h"
 #include "model/document_model.h"
-#include "model/document_model_copy_manager.h"
+#include "model/copy/document_model_copy_manager.h"
 #include "model/fields/field_result_model.h"
-#include "model/piece_table.h"
+#include "model/story/piece_table.h"
 
 #include <algorithm>
 

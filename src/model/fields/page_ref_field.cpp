@@ -5,7 +5,7 @@
 #include "model/fields/field_result_model.h"
 #include "model/fields/field_updater.h"
 #include "model/fields/instruction_collection.h"
-#include "model/piece_table.h"
+#include "model/story/piece_table.h"
 
 #include <string>
 

@@ -2,7 +2,7 @@
 
 #include "model/fields/field_collection.h"
 #include "model/fields/sequential_field_manager.h"
-#include "model/piece_table.h"
+#include "model/story/piece_table.h"
 
 namespace velmo::model {
 

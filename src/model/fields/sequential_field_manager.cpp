@@ -6,7 +6,7 @@
 #include "model/fields/field_calculator_service.h"
 #include "model/fields/field_collection.h"
 #include "model/fields/sequence_field.h"
-#include "model/piece_table.h"
+#include "model/story/piece_table.h"
 
 #include <algorithm>
 

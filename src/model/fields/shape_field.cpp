@@ -2,7 +2,7 @@
 
 #include "model/document_model.h"
 #include "model/fields/field.h"
-#include "model/piece_table.h"
+#include "model/story/piece_table.h"
 #include "model/pictures/floating_object.h"
 #include "model/pictures/floating_object_anchor_run.h"
 #include "model/pictures/inline_picture_run.h"

@@ -2,11 +2,11 @@
 
 #include "core/culture.h"
 #include "core/encoding.h"
-#include "model/character_formatting_info.h"
+#include "model/formatting/character_formatting_info.h"
 #include "model/document_model.h"
 #include "model/fields/field_result_model.h"
-#include "model/piece_table.h"
-#include "model/runs.h"
+#include "model/story/piece_table.h"
+#include "model/story/runs.h"
 
 #include <charconv>
 #include <cmath>

@@ -2,7 +2,7 @@
 
 #include "core/positions.h"
 #include "model/fields/toc_generator_options.h"
-#include "model/tab_formatting_info.h"
+#include "model/formatting/tab_formatting_info.h"
 
 #include <cstdint>
 #include <optional>

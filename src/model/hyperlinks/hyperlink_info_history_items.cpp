@@ -2,7 +2,7 @@
 
 #include "model/document_model.h"
 #include "model/hyperlinks/hyperlink_info_collection.h"
-#include "model/piece_table.h"
+#include "model/story/piece_table.h"
 
 namespace velmo::model {
 

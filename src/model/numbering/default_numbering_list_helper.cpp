@@ -1,7 +1,7 @@
 #include "model/numbering/default_numbering_list_helper.h"
 
 #include "model/document_model.h"
-#include "model/document_model_unit_converter.h"
+#include "model/sections/document_model_unit_converter.h"
 #include "model/numbering/abstract_numbering_list.h"
 #include "model/numbering/document_numbering.h"
 

@@ -4,7 +4,7 @@
 #include "model/numbering/abstract_numbering_list.h"
 #include "model/numbering/numbering_list.h"
 #include "model/numbering/numbering_list_style.h"
-#include "model/style_collection.h"
+#include "model/styles/style_collection.h"
 
 #include <cstdint>
 #include <functional>

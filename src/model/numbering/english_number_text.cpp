@@ -1,6 +1,6 @@
 #include "model/numbering/english_number_text.h"
 
-#include "model/document_model_unit_converter.h"
+#include "model/sections/document_model_unit_converter.h"
 
 #include <array>
 #include <cmath>

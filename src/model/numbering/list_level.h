@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/numbering_format.h"
+#include "model/formatting/numbering_format.h"
 
 #include <cstdint>
 #include <string>

@@ -2,7 +2,7 @@
 
 #include "model/document_model.h"
 #include "model/numbering/document_numbering.h"
-#include "model/piece_table.h"
+#include "model/story/piece_table.h"
 
 namespace velmo::model {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/positions.h"
-#include "model/history_item.h"
+#include "model/history/history_item.h"
 #include "model/numbering/abstract_numbering_list.h"
 #include "model/numbering/numbering_list.h"
 

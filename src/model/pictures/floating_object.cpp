@@ -1,12 +1,12 @@
 #include "model/pictures/floating_object.h"
 
-#include "model/document_history.h"
-#include "model/history_item.h"
+#include "model/history/document_history.h"
+#include "model/history/history_item.h"
 #include "model/pictures/floating_object_anchor_run.h"
 #include "model/pictures/pictures_internal.h"
 #include "model/pictures/text_box_content_type.h"
 #include "model/pictures/text_box_floating_object_content.h"
-#include "model/selection.h"
+#include "model/story/selection.h"
 
 namespace velmo::model {
 

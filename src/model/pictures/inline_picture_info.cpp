@@ -1,6 +1,6 @@
 #include "model/pictures/inline_picture_info.h"
 
-#include "model/document_model_unit_converter.h"
+#include "model/sections/document_model_unit_converter.h"
 
 namespace velmo::model {
 

@@ -2,7 +2,7 @@
 
 #include "model/pictures/inline_picture_info.h"
 #include "model/pictures/picture_container_run.h"
-#include "model/runs.h"
+#include "model/story/runs.h"
 
 #include <functional>
 #include <memory>

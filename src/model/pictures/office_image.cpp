@@ -1,7 +1,7 @@
 #include "model/pictures/office_image.h"
 
 #include "core/editor_exception.h"
-#include "model/document_model_unit_converter.h"
+#include "model/sections/document_model_unit_converter.h"
 
 #include <zlib.h>
 

@@ -1,13 +1,13 @@
 #include "model/pictures/paragraph_frames.h"
 
 #include "core/editor_exception.h"
-#include "model/content_type.h"
-#include "model/document_history.h"
+#include "model/story/content_type.h"
+#include "model/history/document_history.h"
 #include "model/document_model.h"
-#include "model/functional_history_item.h"
-#include "model/paragraph.h"
-#include "model/paragraph_style.h"
-#include "model/piece_table.h"
+#include "model/history/functional_history_item.h"
+#include "model/story/paragraph.h"
+#include "model/styles/paragraph_style.h"
+#include "model/story/piece_table.h"
 #include "model/tables/table.h"
 
 namespace velmo::model {

@@ -1,7 +1,7 @@
 #include "model/pictures/picture_dump.h"
 
 #include "core/unicode_text.h"
-#include "model/piece_table.h"
+#include "model/story/piece_table.h"
 #include "model/pictures/floating_object_anchor_run.h"
 #include "model/pictures/inline_picture_run.h"
 #include "model/pictures/office_image.h"

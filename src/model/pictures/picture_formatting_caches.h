@@ -5,7 +5,7 @@
 #include "model/pictures/paragraph_frame_formatting.h"
 #include "model/pictures/shape_formatting.h"
 #include "model/pictures/text_box_formatting.h"
-#include "model/unique_items_cache.h"
+#include "model/formatting/unique_items_cache.h"
 
 namespace velmo::model {
 

@@ -1,8 +1,8 @@
 #include "model/pictures/picture_integrity.h"
 
-#include "model/content_type.h"
+#include "model/story/content_type.h"
 #include "model/document_model.h"
-#include "model/piece_table.h"
+#include "model/story/piece_table.h"
 #include "model/pictures/document_images.h"
 #include "model/pictures/floating_object_anchor_run.h"
 #include "model/pictures/inline_picture_run.h"

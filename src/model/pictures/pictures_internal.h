@@ -3,8 +3,8 @@
 // Helpers shared by the picture and floating-object classes; not for use outside model/pictures.
 
 #include "model/document_model.h"
-#include "model/piece_table.h"
-#include "model/run_base.h"
+#include "model/story/piece_table.h"
+#include "model/story/run_base.h"
 #include "model/tables/table_record_change.h"
 
 namespace velmo::model::pictures_internal {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/alpha_color.h"
+#include "model/formatting/alpha_color.h"
 #include "model/pictures/used_options_formatting.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/content_type.h"
+#include "model/story/content_type.h"
 
 namespace velmo::model {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/pictures/used_options_formatting.h"
-#include "model/section_properties.h"
+#include "model/sections/section_properties.h"
 
 #include <cstdint>
 

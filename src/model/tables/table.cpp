@@ -1,7 +1,7 @@
 #include "model/tables/table.h"
 
 #include "model/document_model.h"
-#include "model/piece_table.h"
+#include "model/story/piece_table.h"
 #include "model/tables/table_grid.h"
 #include "model/tables/table_record_change.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/border_info.h"
+#include "model/formatting/border_info.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,7 +1,7 @@
 #include "model/tables/table_cells_manager.h"
 
 #include "core/editor_exception.h"
-#include "model/piece_table.h"
+#include "model/story/piece_table.h"
 #include "model/tables/table.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "model/tables/table_history_items.h"
 
-#include "model/piece_table.h"
+#include "model/story/piece_table.h"
 #include "model/tables/table.h"
 #include "model/tables/table_cells_manager.h"
 

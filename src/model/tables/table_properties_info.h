@@ -1,8 +1,8 @@
 #pragma once
 
-#include "model/alpha_color.h"
-#include "model/border_info.h"
-#include "model/section_properties.h"
+#include "model/formatting/alpha_color.h"
+#include "model/formatting/border_info.h"
+#include "model/sections/section_properties.h"
 #include "model/tables/table_units.h"
 
 #include <array>

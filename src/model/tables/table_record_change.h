@@ -1,10 +1,10 @@
 #pragma once
 
-#include "model/document_history.h"
+#include "model/history/document_history.h"
 #include "model/document_model.h"
-#include "model/functional_history_item.h"
-#include "model/piece_table.h"
-#include "model/unique_items_cache.h"
+#include "model/history/functional_history_item.h"
+#include "model/story/piece_table.h"
+#include "model/formatting/unique_items_cache.h"
 
 #include <memory>
 

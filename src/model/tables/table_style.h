@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/style_base.h"
+#include "model/styles/style_base.h"
 #include "model/tables/table_properties_info.h"
 
 #include <array>

@@ -2,9 +2,9 @@
 
 #include "core/editor_exception.h"
 #include "model/document_model.h"
-#include "model/merged_character_properties.h"
-#include "model/paragraph_formatting_info.h"
-#include "model/piece_table.h"
+#include "model/formatting/merged_character_properties.h"
+#include "model/formatting/paragraph_formatting_info.h"
+#include "model/story/piece_table.h"
 #include "model/tables/table_style.h"
 
 namespace velmo::model {

@@ -1,6 +1,6 @@
 #include "model/tables/table_widths_calculator.h"
 
-#include "model/piece_table.h"
+#include "model/story/piece_table.h"
 #include "model/tables/table.h"
 #include "model/tables/table_border_calculator.h"
 #include "model/tables/table_style_resolution.h"

@@ -1,11 +1,11 @@
 #include "core/editor_exception.h"
-#include "model/document_model_copy_manager.h"
+#include "model/copy/document_model_copy_manager.h"
 #include "model/fields/field.h"
 #include "model/fields/field_collection.h"
 #include "model/fields/field_integrity.h"
 #include "field_test_support.h"
 #include "model/model_test_support.h"
-#include "model/selection.h"
+#include "model/story/selection.h"
 
 #include <gtest/gtest.h>
 

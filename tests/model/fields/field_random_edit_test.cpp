@@ -1,5 +1,5 @@
 #include "core/editor_exception.h"
-#include "model/document_history.h"
+#include "model/history/document_history.h"
 #include "model/fields/field_updater.h"
 #include "field_test_support.h"
 #include "model/model_test_support.h"

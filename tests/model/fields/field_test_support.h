@@ -4,8 +4,8 @@
 #include "model/fields/field.h"
 #include "model/fields/field_collection.h"
 #include "model/fields/field_scanner.h"
-#include "model/piece_table.h"
-#include "model/runs.h"
+#include "model/story/piece_table.h"
+#include "model/story/runs.h"
 
 #include <string>
 #include <string_view>

@@ -2,7 +2,7 @@
 
 #include "list_test_support.h"
 #include "model/document_dump.h"
-#include "model/document_history.h"
+#include "model/history/document_history.h"
 #include "model/model_test_support.h"
 #include "support/golden.h"
 

@@ -1,9 +1,9 @@
 #include "core/editor_exception.h"
 #include "list_test_support.h"
 #include "model/document_dump.h"
-#include "model/document_history.h"
-#include "model/paragraph_properties.h"
-#include "model/property_modifiers.h"
+#include "model/history/document_history.h"
+#include "model/styles/paragraph_properties.h"
+#include "model/styles/property_modifiers.h"
 #include "model/model_test_support.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "list_test_support.h"
-#include "model/document_history.h"
+#include "model/history/document_history.h"
 #include "model/model_test_support.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
-#include "model/document_history.h"
+#include "model/history/document_history.h"
 #include "model/pictures/floating_object_anchor_run.h"
 #include "model/pictures/picture_editing.h"
 #include "model/pictures/z_order_manager.h"
-#include "model/piece_table.h"
+#include "model/story/piece_table.h"
 #include "model/model_test_support.h"
 
 #include <gtest/gtest.h>
