@@ -163,7 +163,6 @@ ExitCode dump(const Options& options, std::ostream& out, std::ostream& err)
 
 ExitCode runVelmo(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err)
 {
-    formats::DocumentFormatsRegistry::registerBuiltInFormats();
     try {
         if (arguments.empty())
             throw UsageError("no command given");

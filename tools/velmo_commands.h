@@ -13,7 +13,8 @@ enum class ExitCode : int {
     BadUsage = 2,
 };
 
-/// Runs `velmo ARGS...` (without the program name), writing to the given streams.
+/// Runs `velmo ARGS...` (without the program name), writing to the given streams. It reads and
+/// writes the formats the caller registered (formats::registerBuiltInFormats at start-up).
 [[nodiscard]] ExitCode runVelmo(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);
 
 } // namespace velmo::tools

@@ -27,7 +27,6 @@ void importWith(model::DocumentModel& documentModel, std::span<const uint8_t> by
 
 model::DocumentFormat autodetectDocumentFormat(std::u16string_view fileName, bool useFallback)
 {
-    DocumentFormatsRegistry::registerBuiltInFormats();
     return useFallback ? DocumentFormatsRegistry::chooseImportFormat(fileName)
                        : DocumentFormatsRegistry::importFormatByExtension(fileName);
 }
@@ -35,7 +34,6 @@ model::DocumentFormat autodetectDocumentFormat(std::u16string_view fileName, boo
 void loadDocument(model::DocumentModel& documentModel, std::span<const uint8_t> bytes, model::DocumentFormat format,
                   const DocumentImporterOptions& options)
 {
-    DocumentFormatsRegistry::registerBuiltInFormats();
     if (format == model::DocumentFormat::Undefined)
         format = autodetectDocumentFormat(options.sourceUri, true);
     std::exception_ptr firstError;
@@ -76,7 +74,6 @@ void loadDocument(model::DocumentModel& documentModel, const std::string& path, 
 std::vector<uint8_t> saveDocumentToMemory(const model::DocumentModel& documentModel, model::DocumentFormat format,
                                           const DocumentExporterOptions& options)
 {
-    DocumentFormatsRegistry::registerBuiltInFormats();
     const IExportFileFormat* exporter = DocumentFormatsRegistry::exportFormat(format);
     if (!exporter)
         throw core::EditorException::formatNotSupported();

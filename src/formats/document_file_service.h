@@ -16,6 +16,9 @@ class DocumentModel;
 
 namespace velmo::formats {
 
+// Readers and writers are the ones in DocumentFormatsRegistry: a format not registered there is
+// "not supported".
+
 /// The format of the reader a file name selects (by extension; with `useFallback`, plain text
 /// when the extension selects none); Undefined when there is none.
 [[nodiscard]] model::DocumentFormat autodetectDocumentFormat(std::u16string_view fileName, bool useFallback);

@@ -1,10 +1,6 @@
 #include "formats/document_formats_registry.h"
 
-#include "formats/docx/open_xml_format.h"
-#include "formats/plain_text_format.h"
-
 #include <algorithm>
-#include <mutex>
 
 namespace velmo::formats {
 
@@ -58,17 +54,6 @@ std::u16string fileExtensionOf(std::u16string_view fileName)
             character = static_cast<char16_t>(character - u'A' + u'a');
     }
     return extension;
-}
-
-void DocumentFormatsRegistry::registerBuiltInFormats()
-{
-    static std::once_flag once;
-    std::call_once(once, [] {
-        registerImportFormat(std::make_unique<PlainTextImportFormat>());
-        registerExportFormat(std::make_unique<PlainTextExportFormat>());
-        registerImportFormat(std::make_unique<OpenXmlImportFormat>());
-        registerExportFormat(std::make_unique<OpenXmlExportFormat>());
-    });
 }
 
 void DocumentFormatsRegistry::registerImportFormat(std::unique_ptr<IImportFileFormat> format)

@@ -50,12 +50,11 @@ struct DocumentFormatRating {
     int32_t rate = 0;
 };
 
-/// The process-wide list of readers and writers, in registration order. Filled once at start-up
-/// (registerBuiltInFormats) and read-only afterwards.
+/// The process-wide list of readers and writers, in registration order. It holds only what it is
+/// given: each program fills it once at start-up (formats/built_in/built_in_formats.h knows every
+/// format) and reads it afterwards; until then no file can be read or written.
 class DocumentFormatsRegistry {
 public:
-    /// Registers every built-in format once: plain text first, then the others.
-    static void registerBuiltInFormats();
     /// A second registration of the same format is ignored.
     static void registerImportFormat(std::unique_ptr<IImportFileFormat> format);
     static void registerExportFormat(std::unique_ptr<IExportFileFormat> format);

@@ -1,5 +1,6 @@
 #include "formats/document_formats_registry.h"
 
+#include "formats/built_in/built_in_formats.h"
 #include "formats/docx_test_support.h"
 #include "formats/plain_text_format.h"
 
@@ -12,7 +13,7 @@ using model::DocumentFormat;
 
 class DocumentFormatsRegistryTest : public ::testing::Test {
 protected:
-    void SetUp() override { DocumentFormatsRegistry::registerBuiltInFormats(); }
+    void SetUp() override { registerBuiltInFormats(); }
 };
 
 TEST_F(DocumentFormatsRegistryTest, FiltersRenderAsDialogStrings)

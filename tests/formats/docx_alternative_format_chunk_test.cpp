@@ -1,7 +1,7 @@
 // Alternative-format chunks: parts of a package in another format whose content the reader puts
 // where their "altChunk" element stands.
 #include "core/unicode_text.h"
-#include "formats/document_formats_registry.h"
+#include "formats/built_in/built_in_formats.h"
 #include "formats/docx_test_support.h"
 #include "model/numbering/document_numbering.h"
 #include "model/story/piece_table.h"
@@ -19,7 +19,7 @@ using testing::relationsPart;
 
 class DocxAlternativeFormatChunkTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { DocumentFormatsRegistry::registerBuiltInFormats(); }
+    static void SetUpTestSuite() { registerBuiltInFormats(); }
 };
 
 std::string paragraph(const std::string& text)

@@ -2,8 +2,8 @@
 
 #include "core/encoding.h"
 #include "core/file_io.h"
+#include "formats/built_in/built_in_formats.h"
 #include "formats/document_file_service.h"
-#include "formats/document_formats_registry.h"
 #include "formats/plain_text_importer.h"
 #include "model/document_model.h"
 #include "model/story/piece_table.h"
@@ -107,7 +107,7 @@ TEST_F(VelmoCommandsTest, UpdateFieldsBuildsATableOfContents)
 {
     {
         // "{TOC \o "1-2"|old}", then three headings of levels 1, 2 and 3.
-        formats::DocumentFormatsRegistry::registerBuiltInFormats();
+        formats::registerBuiltInFormats();
         model::DocumentModel document;
         model::PieceTable& story = document.mainPieceTable();
         const std::u16string code = u"TOC \\o \"1-2\"";
