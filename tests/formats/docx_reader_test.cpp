@@ -1,8 +1,8 @@
 // The DOCX reader on hand-written parts: text, formatting, structure and the errors it reports.
 #include "core/unicode_text.h"
 #include "formats/document_file_service.h"
-#include "formats/docx/open_xml_story_builder.h"
 #include "formats/docx/open_xml_values.h"
+#include "formats/story_builder.h"
 #include "formats/xml/xml_reader.h"
 #include "formats/docx_test_support.h"
 #include "model/story/content_type.h"
@@ -337,7 +337,7 @@ TEST(DocxReaderTest, HugeRowsAndManySectionsStayBounded)
     const model::TableCellsManager& tables = document.mainPieceTable().tableCellsManager();
     ASSERT_EQ(tables.tableCount(), 1);
     ASSERT_EQ(tables.tables()[0]->rowCount(), 1);
-    EXPECT_EQ(static_cast<size_t>(tables.tables()[0]->row(0).cellCount()), OpenXmlStoryBuilder::kMaxCellsPerRow);
+    EXPECT_EQ(static_cast<size_t>(tables.tables()[0]->row(0).cellCount()), StoryBuilder::kMaxCellsPerRow);
     EXPECT_EQ(document.sectionCount(), 5001);
     EXPECT_EQ(document.mainPieceTable().paragraphCount(), 1501 + 10000);
 }

@@ -4,7 +4,7 @@
 #include "core/unicode_text.h"
 #include "formats/document_formats_registry.h"
 #include "formats/docx/open_xml_importer.h"
-#include "formats/docx/open_xml_story_builder.h"
+#include "formats/story_builder.h"
 #include "formats/zip/zip_member_name.h"
 #include "model/document_model.h"
 #include "model/copy/insert_content_command.h"
@@ -31,7 +31,7 @@ void removePlaceholderParagraph(model::PieceTable& pieceTable, DocumentLogPositi
 
 } // namespace
 
-void OpenXmlImporter::recordAlternativeFormatChunk(XmlReader& reader, OpenXmlStoryBuilder& story)
+void OpenXmlImporter::recordAlternativeFormatChunk(XmlReader& reader, StoryBuilder& story)
 {
     const std::optional<std::string_view> id = OpenXmlAttributes::relationId(reader);
     reader.skipSubtree();

@@ -1,11 +1,11 @@
 // Bookmark marks of story content.
 #include "core/unicode_text.h"
 #include "formats/docx/open_xml_importer.h"
-#include "formats/docx/open_xml_story_builder.h"
+#include "formats/story_builder.h"
 
 namespace velmo::formats {
 
-bool OpenXmlImporter::readBookmarkMark(XmlReader& reader, OpenXmlStoryBuilder& story)
+bool OpenXmlImporter::readBookmarkMark(XmlReader& reader, StoryBuilder& story)
 {
     const std::string_view name = reader.localName();
     const bool isStart = name == "bookmarkStart";

@@ -2,7 +2,7 @@
 #include "core/unicode_text.h"
 #include "formats/docx/open_xml_drawing_reader.h"
 #include "formats/docx/open_xml_importer.h"
-#include "formats/docx/open_xml_story_builder.h"
+#include "formats/story_builder.h"
 #include "model/document_model.h"
 #include "model/hyperlinks/hyperlink_instruction_builder.h"
 #include "model/story/piece_table.h"
@@ -10,12 +10,12 @@
 
 namespace velmo::formats {
 
-void OpenXmlImporter::readBlockContent(XmlReader& reader, OpenXmlStoryBuilder& story)
+void OpenXmlImporter::readBlockContent(XmlReader& reader, StoryBuilder& story)
 {
     forEachChildElement(reader, [&] { readBlockElement(reader, story); });
 }
 
-void OpenXmlImporter::readBlockElement(XmlReader& reader, OpenXmlStoryBuilder& story)
+void OpenXmlImporter::readBlockElement(XmlReader& reader, StoryBuilder& story)
 {
     if (isAlternateContent(reader)) {
         readAlternateContentFallback(reader, [&] { readBlockElement(reader, story); });
@@ -43,7 +43,7 @@ void OpenXmlImporter::readBlockElement(XmlReader& reader, OpenXmlStoryBuilder& s
     }
 }
 
-void OpenXmlImporter::readParagraph(XmlReader& reader, OpenXmlStoryBuilder& story)
+void OpenXmlImporter::readParagraph(XmlReader& reader, StoryBuilder& story)
 {
     OpenXmlParagraphProperties properties = emptyParagraphProperties();
     forEachChildElement(reader, [&] {
@@ -53,7 +53,7 @@ void OpenXmlImporter::readParagraph(XmlReader& reader, OpenXmlStoryBuilder& stor
             readParagraphContent(reader, story);
     });
     model::DocumentCache& cache = documentModel_.cache();
-    OpenXmlParagraphEnd end;
+    ParagraphEnd end;
     applyParagraphNumbering(properties, end);
     end.styleIndex = properties.styleIndex;
     end.propertiesIndex = cache.paragraphFormattingCache().add(properties.formatting);
@@ -68,7 +68,7 @@ void OpenXmlImporter::readParagraph(XmlReader& reader, OpenXmlStoryBuilder& stor
     story.endParagraph(end);
 }
 
-void OpenXmlImporter::readParagraphContent(XmlReader& reader, OpenXmlStoryBuilder& story)
+void OpenXmlImporter::readParagraphContent(XmlReader& reader, StoryBuilder& story)
 {
     if (isAlternateContent(reader)) {
         readAlternateContent(reader, isSupportedDrawingChoice, [&] { readParagraphContent(reader, story); });
@@ -100,7 +100,7 @@ void OpenXmlImporter::readParagraphContent(XmlReader& reader, OpenXmlStoryBuilde
     }
 }
 
-void OpenXmlImporter::readRun(XmlReader& reader, OpenXmlStoryBuilder& story)
+void OpenXmlImporter::readRun(XmlReader& reader, StoryBuilder& story)
 {
     int32_t propertiesIndex = model::DocumentCache::kEmptyPropertiesIndex;
     int32_t styleIndex = 0;
@@ -115,7 +115,7 @@ void OpenXmlImporter::readRun(XmlReader& reader, OpenXmlStoryBuilder& story)
     });
 }
 
-void OpenXmlImporter::insertRunText(OpenXmlStoryBuilder& story, std::u16string text)
+void OpenXmlImporter::insertRunText(StoryBuilder& story, std::u16string text)
 {
     std::erase_if(text, [](char16_t& character) {
         if (character == u'\r' || character == u'\n')
@@ -125,7 +125,7 @@ void OpenXmlImporter::insertRunText(OpenXmlStoryBuilder& story, std::u16string t
     story.insertText(text);
 }
 
-void OpenXmlImporter::readRunContent(XmlReader& reader, OpenXmlStoryBuilder& story, int32_t propertiesIndex, int32_t styleIndex)
+void OpenXmlImporter::readRunContent(XmlReader& reader, StoryBuilder& story, int32_t propertiesIndex, int32_t styleIndex)
 {
     if (isAlternateContent(reader)) {
         readAlternateContent(reader, isSupportedDrawingChoice, [&] { readRunContent(reader, story, propertiesIndex, styleIndex); });
@@ -199,7 +199,7 @@ void OpenXmlImporter::readRunContent(XmlReader& reader, OpenXmlStoryBuilder& sto
     reader.skipSubtree();
 }
 
-void OpenXmlImporter::readNoteReference(XmlReader& reader, OpenXmlStoryBuilder& story, model::RunKind kind)
+void OpenXmlImporter::readNoteReference(XmlReader& reader, StoryBuilder& story, model::RunKind kind)
 {
     // Notes are referred to from the main story only.
     if (!story.pieceTable().isMain())
@@ -217,7 +217,7 @@ void OpenXmlImporter::readNoteReference(XmlReader& reader, OpenXmlStoryBuilder& 
     story.insertNoteReference(kind, found->second);
 }
 
-void OpenXmlImporter::readHyperlink(XmlReader& reader, OpenXmlStoryBuilder& story)
+void OpenXmlImporter::readHyperlink(XmlReader& reader, StoryBuilder& story)
 {
     model::HyperlinkInfo info;
     if (const std::optional<std::string_view> id = OpenXmlAttributes::relationId(reader)) {
@@ -241,7 +241,7 @@ void OpenXmlImporter::readHyperlink(XmlReader& reader, OpenXmlStoryBuilder& stor
     story.endField();
 }
 
-void OpenXmlImporter::readSimpleField(XmlReader& reader, OpenXmlStoryBuilder& story)
+void OpenXmlImporter::readSimpleField(XmlReader& reader, StoryBuilder& story)
 {
     const std::string instruction(trimBlanks(OpenXmlAttributes::text(reader, "instr").value_or("")));
     if (instruction.empty()) {
@@ -259,12 +259,12 @@ void OpenXmlImporter::readSimpleField(XmlReader& reader, OpenXmlStoryBuilder& st
 
 void OpenXmlImporter::readTextBoxStory(XmlReader& reader, model::PieceTable& pieceTable)
 {
-    OpenXmlStoryBuilder builder(pieceTable);
+    StoryBuilder builder(pieceTable);
     readBlockContent(reader, builder);
     builder.finish();
 }
 
-void OpenXmlImporter::readTable(XmlReader& reader, OpenXmlStoryBuilder& story)
+void OpenXmlImporter::readTable(XmlReader& reader, StoryBuilder& story)
 {
     OpenXmlTableProperties table;
     story.beginTable();
@@ -281,7 +281,7 @@ void OpenXmlImporter::readTable(XmlReader& reader, OpenXmlStoryBuilder& story)
     story.endTable(std::max(table.styleIndex, 0), propertiesIndex, table.grid);
 }
 
-void OpenXmlImporter::readTableContent(XmlReader& reader, OpenXmlStoryBuilder& story, OpenXmlTableProperties& table)
+void OpenXmlImporter::readTableContent(XmlReader& reader, StoryBuilder& story, OpenXmlTableProperties& table)
 {
     if (!isWordElement(reader)) {
         reader.skipSubtree();
@@ -297,7 +297,7 @@ void OpenXmlImporter::readTableContent(XmlReader& reader, OpenXmlStoryBuilder& s
     }
 }
 
-void OpenXmlImporter::readTableRow(XmlReader& reader, OpenXmlStoryBuilder& story)
+void OpenXmlImporter::readTableRow(XmlReader& reader, StoryBuilder& story)
 {
     model::TableRowPropertiesInfo row;
     OpenXmlTableProperties exception;
@@ -325,7 +325,7 @@ void OpenXmlImporter::readTableRow(XmlReader& reader, OpenXmlStoryBuilder& story
     story.endRow();
 }
 
-void OpenXmlImporter::readRowContent(XmlReader& reader, OpenXmlStoryBuilder& story, const std::function<void()>& startRow)
+void OpenXmlImporter::readRowContent(XmlReader& reader, StoryBuilder& story, const std::function<void()>& startRow)
 {
     if (!isWordElement(reader)) {
         reader.skipSubtree();
@@ -342,7 +342,7 @@ void OpenXmlImporter::readRowContent(XmlReader& reader, OpenXmlStoryBuilder& sto
     }
 }
 
-void OpenXmlImporter::readTableCell(XmlReader& reader, OpenXmlStoryBuilder& story)
+void OpenXmlImporter::readTableCell(XmlReader& reader, StoryBuilder& story)
 {
     model::TableCellPropertiesInfo cell;
     bool started = false;

@@ -4,7 +4,7 @@
 #include "core/editor_exception.h"
 #include "core/unicode_text.h"
 #include "formats/docx/open_xml_drawing_values.h"
-#include "formats/docx/open_xml_story_builder.h"
+#include "formats/story_builder.h"
 #include "model/document_model.h"
 #include "model/story/piece_table.h"
 #include "model/pictures/document_images.h"
@@ -138,7 +138,7 @@ const model::OfficeImageReference* OpenXmlDrawingReader::linkedImage(std::string
     return image.get();
 }
 
-void OpenXmlDrawingReader::readDrawing(XmlReader& reader, OpenXmlStoryBuilder& story)
+void OpenXmlDrawingReader::readDrawing(XmlReader& reader, StoryBuilder& story)
 {
     forEachChildElement(reader, [&] {
         if (reader.localName() == "inline")
@@ -150,14 +150,14 @@ void OpenXmlDrawingReader::readDrawing(XmlReader& reader, OpenXmlStoryBuilder& s
     });
 }
 
-void OpenXmlDrawingReader::readInline(XmlReader& reader, OpenXmlStoryBuilder& story)
+void OpenXmlDrawingReader::readInline(XmlReader& reader, StoryBuilder& story)
 {
     Drawing drawing;
     forEachChildElement(reader, [&] { readAnchorChild(reader, story, drawing); });
     finish(story, drawing);
 }
 
-void OpenXmlDrawingReader::readAnchor(XmlReader& reader, OpenXmlStoryBuilder& story)
+void OpenXmlDrawingReader::readAnchor(XmlReader& reader, StoryBuilder& story)
 {
     Drawing drawing;
     drawing.floating = true;
@@ -202,7 +202,7 @@ void OpenXmlDrawingReader::readAnchor(XmlReader& reader, OpenXmlStoryBuilder& st
     finish(story, drawing);
 }
 
-void OpenXmlDrawingReader::readAnchorChild(XmlReader& reader, OpenXmlStoryBuilder& story, Drawing& drawing)
+void OpenXmlDrawingReader::readAnchorChild(XmlReader& reader, StoryBuilder& story, Drawing& drawing)
 {
     using model::FloatingObjectTextWrapType;
     model::FloatingObjectFormatting& f = drawing.properties;
@@ -327,7 +327,7 @@ void OpenXmlDrawingReader::readDocumentProperties(XmlReader& reader, Drawing& dr
         drawing.name = core::utf8ToUtf16(name);
 }
 
-void OpenXmlDrawingReader::readGraphic(XmlReader& reader, OpenXmlStoryBuilder& story, Drawing& drawing)
+void OpenXmlDrawingReader::readGraphic(XmlReader& reader, StoryBuilder& story, Drawing& drawing)
 {
     forEachChildElement(reader, [&] {
         if (reader.localName() != "graphicData") {
@@ -369,7 +369,7 @@ void OpenXmlDrawingReader::readPicture(XmlReader& reader, Drawing& drawing)
     });
 }
 
-void OpenXmlDrawingReader::readWordprocessingShape(XmlReader& reader, OpenXmlStoryBuilder& story, Drawing& drawing)
+void OpenXmlDrawingReader::readWordprocessingShape(XmlReader& reader, StoryBuilder& story, Drawing& drawing)
 {
     drawing.isShape = true;
     forEachChildElement(reader, [&] {
@@ -488,7 +488,7 @@ void OpenXmlDrawingReader::readBodyProperties(XmlReader& reader, Drawing& drawin
     });
 }
 
-bool OpenXmlDrawingReader::makeTextBox(OpenXmlStoryBuilder& story, Drawing& drawing)
+bool OpenXmlDrawingReader::makeTextBox(StoryBuilder& story, Drawing& drawing)
 {
     if (drawing.anchor)
         return true;
@@ -503,7 +503,7 @@ bool OpenXmlDrawingReader::makeTextBox(OpenXmlStoryBuilder& story, Drawing& draw
     return true;
 }
 
-void OpenXmlDrawingReader::readTextBoxContent(XmlReader& reader, OpenXmlStoryBuilder& story, Drawing& drawing)
+void OpenXmlDrawingReader::readTextBoxContent(XmlReader& reader, StoryBuilder& story, Drawing& drawing)
 {
     if (drawing.textBoxContent || !makeTextBox(story, drawing)) {
         reader.skipSubtree(); // a second text, or a text box inside a text box
@@ -512,7 +512,7 @@ void OpenXmlDrawingReader::readTextBoxContent(XmlReader& reader, OpenXmlStoryBui
     readTextBoxStory_(reader, drawing.textBoxContent->textBox().pieceTable());
 }
 
-void OpenXmlDrawingReader::finish(OpenXmlStoryBuilder& story, Drawing& drawing)
+void OpenXmlDrawingReader::finish(StoryBuilder& story, Drawing& drawing)
 {
     if (drawing.isShape) {
         if (!makeTextBox(story, drawing))
@@ -545,7 +545,7 @@ void OpenXmlDrawingReader::finish(OpenXmlStoryBuilder& story, Drawing& drawing)
     applyFloatingObject(anchor, drawing);
 }
 
-void OpenXmlDrawingReader::insertInlinePicture(OpenXmlStoryBuilder& story, const Drawing& drawing)
+void OpenXmlDrawingReader::insertInlinePicture(StoryBuilder& story, const Drawing& drawing)
 {
     model::InlinePictureRun& run = model::insertInlinePicture(story.pieceTable(), story.objectInsertionPosition(), *drawing.image);
     const model::Size original = run.originalSize();

@@ -25,7 +25,7 @@ class TextBoxFloatingObjectContent;
 
 namespace velmo::formats {
 
-class OpenXmlStoryBuilder;
+class StoryBuilder;
 
 /// Whether every prefix the "Requires" of the markup-compatibility "Choice" the reader is on names
 /// a namespace whose content is read: word-processing shapes, the 2010 drawing additions and
@@ -78,9 +78,9 @@ public:
     void clear();
 
     /// A "drawing" element; leaves the reader on its end tag.
-    void readDrawing(XmlReader& reader, OpenXmlStoryBuilder& story);
+    void readDrawing(XmlReader& reader, StoryBuilder& story);
     /// A "pict" or "object" element; leaves the reader on its end tag.
-    void readVml(XmlReader& reader, OpenXmlStoryBuilder& story);
+    void readVml(XmlReader& reader, StoryBuilder& story);
 
 private:
     /// One object while it is read.
@@ -105,13 +105,13 @@ private:
     };
 
     // DrawingML (open_xml_drawing_reader.cpp).
-    void readInline(XmlReader& reader, OpenXmlStoryBuilder& story);
-    void readAnchor(XmlReader& reader, OpenXmlStoryBuilder& story);
-    void readAnchorChild(XmlReader& reader, OpenXmlStoryBuilder& story, Drawing& drawing);
+    void readInline(XmlReader& reader, StoryBuilder& story);
+    void readAnchor(XmlReader& reader, StoryBuilder& story);
+    void readAnchorChild(XmlReader& reader, StoryBuilder& story, Drawing& drawing);
     void readPosition(XmlReader& reader, Drawing& drawing, bool horizontal);
-    void readGraphic(XmlReader& reader, OpenXmlStoryBuilder& story, Drawing& drawing);
+    void readGraphic(XmlReader& reader, StoryBuilder& story, Drawing& drawing);
     void readPicture(XmlReader& reader, Drawing& drawing);
-    void readWordprocessingShape(XmlReader& reader, OpenXmlStoryBuilder& story, Drawing& drawing);
+    void readWordprocessingShape(XmlReader& reader, StoryBuilder& story, Drawing& drawing);
     void readShapeProperties(XmlReader& reader, Drawing& drawing);
     void readBodyProperties(XmlReader& reader, Drawing& drawing);
     /// The colour of a fill element ("solidFill", "noFill"); none for fills not read.
@@ -119,9 +119,9 @@ private:
     void readDocumentProperties(XmlReader& reader, Drawing& drawing) const;
 
     // VML (open_xml_vml_reader.cpp).
-    void readVmlShape(XmlReader& reader, OpenXmlStoryBuilder& story);
+    void readVmlShape(XmlReader& reader, StoryBuilder& story);
     void readVmlStyle(std::string_view style, Drawing& drawing) const;
-    void readVmlTextBox(XmlReader& reader, OpenXmlStoryBuilder& story, Drawing& drawing);
+    void readVmlTextBox(XmlReader& reader, StoryBuilder& story, Drawing& drawing);
 
     // Both (open_xml_drawing_reader.cpp).
     /// The picture a "blip" or "imagedata" names by relation id; null when there is none.
@@ -129,11 +129,11 @@ private:
     [[nodiscard]] const model::OfficeImageReference* linkedImage(std::string_view relationId);
     /// The text box's anchor and content, made at the story's insertion point the first time;
     /// false where no text box can go (inside another text box).
-    bool makeTextBox(OpenXmlStoryBuilder& story, Drawing& drawing);
-    void readTextBoxContent(XmlReader& reader, OpenXmlStoryBuilder& story, Drawing& drawing);
+    bool makeTextBox(StoryBuilder& story, Drawing& drawing);
+    void readTextBoxContent(XmlReader& reader, StoryBuilder& story, Drawing& drawing);
     /// Puts what was read into the story.
-    void finish(OpenXmlStoryBuilder& story, Drawing& drawing);
-    void insertInlinePicture(OpenXmlStoryBuilder& story, const Drawing& drawing);
+    void finish(StoryBuilder& story, Drawing& drawing);
+    void insertInlinePicture(StoryBuilder& story, const Drawing& drawing);
     void applyFloatingObject(model::FloatingObjectAnchorRun& anchor, Drawing& drawing);
 
     model::DocumentModel& documentModel_;

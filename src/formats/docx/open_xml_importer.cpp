@@ -2,7 +2,7 @@
 
 #include "core/editor_exception.h"
 #include "formats/docx/open_xml_drawing_reader.h"
-#include "formats/docx/open_xml_story_builder.h"
+#include "formats/story_builder.h"
 #include "model/story/content_type.h"
 #include "model/document_model.h"
 #include "model/story/piece_table.h"
@@ -130,7 +130,7 @@ void OpenXmlImporter::importPackage(std::span<const uint8_t> bytes)
     importNumbering();
 
     std::unique_ptr<XmlReader> reader = openPart(mainPartName_, "document", storage, true);
-    OpenXmlStoryBuilder story(documentModel_.mainPieceTable());
+    StoryBuilder story(documentModel_.mainPieceTable());
     forEachChildElement(*reader, [&] {
         if (!isWordElement(*reader)) {
             reader->skipSubtree();
@@ -212,7 +212,7 @@ void OpenXmlImporter::importHeaderFooter(const OpenXmlHeaderFooterReference& ref
     model::SectionHeaderFooterBase& story = documentModel_.createHeaderFooter(reference.kind, reference.type);
     const OpenXmlRelationCollection relations = package_->readRelations(partName);
     enterPart(relations, partName);
-    OpenXmlStoryBuilder builder(story.pieceTable());
+    StoryBuilder builder(story.pieceTable());
     readBlockContent(*reader, builder);
     builder.finish();
     enterPart(mainRelations_, mainPartName_);
@@ -245,7 +245,7 @@ void OpenXmlImporter::importNotes(std::string_view typeWord, std::string_view ro
                                                ? static_cast<model::NoteContentTypeBase&>(documentModel_.footNote(found->second))
                                                : documentModel_.endNote(found->second);
         ids.erase(found); // a second note with the same id adds nothing
-        OpenXmlStoryBuilder builder(note.pieceTable());
+        StoryBuilder builder(note.pieceTable());
         readBlockContent(*reader, builder);
         builder.finish();
     });

@@ -26,8 +26,8 @@ class SectionHeaderFooterBase;
 namespace velmo::formats {
 
 class OpenXmlDrawingReader;
-class OpenXmlStoryBuilder;
-struct OpenXmlParagraphEnd;
+class StoryBuilder;
+struct ParagraphEnd;
 
 /// Settings of the word-processing package reader.
 struct OpenXmlDocumentImporterOptions : DocumentImporterOptions {
@@ -99,11 +99,11 @@ private:
     void importNumbering();
     /// The list a paragraph's "numPr" puts it in; a "numId" of 0 over a style's list takes that
     /// list away together with the indents it gave.
-    void applyParagraphNumbering(OpenXmlParagraphProperties& properties, OpenXmlParagraphEnd& end) const;
+    void applyParagraphNumbering(OpenXmlParagraphProperties& properties, ParagraphEnd& end) const;
 
     // Alternative-format chunks (open_xml_alternative_format_chunks.cpp).
     /// Notes the part an "altChunk" names and where its content goes.
-    void recordAlternativeFormatChunk(XmlReader& reader, OpenXmlStoryBuilder& story);
+    void recordAlternativeFormatChunk(XmlReader& reader, StoryBuilder& story);
     /// Reads each recorded chunk with the reader of its format and inserts its content, last first.
     void insertAlternativeFormatChunks();
     /// Reads a chunk's part into `fragment`; false when its format has no reader or it is damaged.
@@ -111,27 +111,27 @@ private:
 
     // Story content (open_xml_content_reader.cpp).
     /// The children of "body", "hdr", "ftr", a note or a cell: paragraphs, tables and wrappers.
-    void readBlockContent(XmlReader& reader, OpenXmlStoryBuilder& story);
-    void readBlockElement(XmlReader& reader, OpenXmlStoryBuilder& story);
-    void readParagraph(XmlReader& reader, OpenXmlStoryBuilder& story);
-    void readParagraphContent(XmlReader& reader, OpenXmlStoryBuilder& story);
-    void readRun(XmlReader& reader, OpenXmlStoryBuilder& story);
-    void readRunContent(XmlReader& reader, OpenXmlStoryBuilder& story, int32_t propertiesIndex, int32_t styleIndex);
-    void readHyperlink(XmlReader& reader, OpenXmlStoryBuilder& story);
-    void readSimpleField(XmlReader& reader, OpenXmlStoryBuilder& story);
-    void readNoteReference(XmlReader& reader, OpenXmlStoryBuilder& story, model::RunKind kind);
+    void readBlockContent(XmlReader& reader, StoryBuilder& story);
+    void readBlockElement(XmlReader& reader, StoryBuilder& story);
+    void readParagraph(XmlReader& reader, StoryBuilder& story);
+    void readParagraphContent(XmlReader& reader, StoryBuilder& story);
+    void readRun(XmlReader& reader, StoryBuilder& story);
+    void readRunContent(XmlReader& reader, StoryBuilder& story, int32_t propertiesIndex, int32_t styleIndex);
+    void readHyperlink(XmlReader& reader, StoryBuilder& story);
+    void readSimpleField(XmlReader& reader, StoryBuilder& story);
+    void readNoteReference(XmlReader& reader, StoryBuilder& story, model::RunKind kind);
     /// "bookmarkStart" and "bookmarkEnd" (open_xml_bookmark_reader.cpp); false for other elements.
-    bool readBookmarkMark(XmlReader& reader, OpenXmlStoryBuilder& story);
-    void readTable(XmlReader& reader, OpenXmlStoryBuilder& story);
+    bool readBookmarkMark(XmlReader& reader, StoryBuilder& story);
+    void readTable(XmlReader& reader, StoryBuilder& story);
     /// A child of "tbl" other than its properties: rows, and wrappers around rows.
-    void readTableContent(XmlReader& reader, OpenXmlStoryBuilder& story, OpenXmlTableProperties& table);
-    void readTableRow(XmlReader& reader, OpenXmlStoryBuilder& story);
+    void readTableContent(XmlReader& reader, StoryBuilder& story, OpenXmlTableProperties& table);
+    void readTableRow(XmlReader& reader, StoryBuilder& story);
     /// A child of "tr" other than its properties: cells, and wrappers around cells.
-    void readRowContent(XmlReader& reader, OpenXmlStoryBuilder& story, const std::function<void()>& startRow);
-    void readTableCell(XmlReader& reader, OpenXmlStoryBuilder& story);
+    void readRowContent(XmlReader& reader, StoryBuilder& story, const std::function<void()>& startRow);
+    void readTableCell(XmlReader& reader, StoryBuilder& story);
     /// Inserts text read from a "t" or "instrText": line ends become line breaks, other control
     /// characters are dropped.
-    void insertRunText(OpenXmlStoryBuilder& story, std::u16string text);
+    void insertRunText(StoryBuilder& story, std::u16string text);
     /// The content of a text box ("txbxContent") into its story.
     void readTextBoxStory(XmlReader& reader, model::PieceTable& pieceTable);
 

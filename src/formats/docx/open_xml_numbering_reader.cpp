@@ -3,7 +3,7 @@
 #include "core/unicode_text.h"
 #include "formats/docx/open_xml_importer.h"
 #include "formats/docx/open_xml_numbering_values.h"
-#include "formats/docx/open_xml_story_builder.h"
+#include "formats/story_builder.h"
 #include "model/document_model.h"
 #include "model/numbering/document_numbering.h"
 
@@ -402,7 +402,7 @@ void OpenXmlImporter::importNumbering()
     }
 }
 
-void OpenXmlImporter::applyParagraphNumbering(OpenXmlParagraphProperties& properties, OpenXmlParagraphEnd& end) const
+void OpenXmlImporter::applyParagraphNumbering(OpenXmlParagraphProperties& properties, ParagraphEnd& end) const
 {
     if (!properties.numbering)
         return;

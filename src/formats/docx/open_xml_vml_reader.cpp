@@ -121,7 +121,7 @@ std::optional<model::AlphaColor> vmlColor(std::string_view value)
 
 } // namespace
 
-void OpenXmlDrawingReader::readVml(XmlReader& reader, OpenXmlStoryBuilder& story)
+void OpenXmlDrawingReader::readVml(XmlReader& reader, StoryBuilder& story)
 {
     forEachChildElement(reader, [&] {
         const std::string_view name = reader.localName();
@@ -132,7 +132,7 @@ void OpenXmlDrawingReader::readVml(XmlReader& reader, OpenXmlStoryBuilder& story
     });
 }
 
-void OpenXmlDrawingReader::readVmlShape(XmlReader& reader, OpenXmlStoryBuilder& story)
+void OpenXmlDrawingReader::readVmlShape(XmlReader& reader, StoryBuilder& story)
 {
     using model::ShapeInfo;
     using model::UsedShapeOption;
@@ -192,7 +192,7 @@ void OpenXmlDrawingReader::readVmlShape(XmlReader& reader, OpenXmlStoryBuilder& 
     finish(story, drawing);
 }
 
-void OpenXmlDrawingReader::readVmlTextBox(XmlReader& reader, OpenXmlStoryBuilder& story, Drawing& drawing)
+void OpenXmlDrawingReader::readVmlTextBox(XmlReader& reader, StoryBuilder& story, Drawing& drawing)
 {
     using model::TextBoxInfo;
     using model::UseTextBoxOption;

@@ -1,4 +1,4 @@
-#include "formats/docx/open_xml_bookmark_collector.h"
+#include "formats/bookmark_collector.h"
 
 #include "model/document_model.h"
 #include "model/story/piece_table.h"
@@ -7,7 +7,7 @@
 
 namespace velmo::formats {
 
-OpenXmlBookmarkCollector::Marks* OpenXmlBookmarkCollector::marksOf(std::string_view id)
+BookmarkCollector::Marks* BookmarkCollector::marksOf(std::string_view id)
 {
     const auto found = ids_.find(std::string(id));
     if (found != ids_.end())
@@ -18,7 +18,7 @@ OpenXmlBookmarkCollector::Marks* OpenXmlBookmarkCollector::marksOf(std::string_v
     return &marks_.emplace_back();
 }
 
-void OpenXmlBookmarkCollector::start(std::string_view id, std::u16string name, DocumentLogPosition position)
+void BookmarkCollector::start(std::string_view id, std::u16string name, DocumentLogPosition position)
 {
     Marks* marks = marksOf(id);
     if (!marks || marks->start)
@@ -27,14 +27,14 @@ void OpenXmlBookmarkCollector::start(std::string_view id, std::u16string name, D
     marks->name = std::move(name);
 }
 
-void OpenXmlBookmarkCollector::end(std::string_view id, DocumentLogPosition position)
+void BookmarkCollector::end(std::string_view id, DocumentLogPosition position)
 {
     Marks* marks = marksOf(id);
     if (marks && !marks->end)
         marks->end = position;
 }
 
-void OpenXmlBookmarkCollector::createBookmarks(model::PieceTable& pieceTable) const
+void BookmarkCollector::createBookmarks(model::PieceTable& pieceTable) const
 {
     if (!model::isCapabilityAllowed(pieceTable.documentModel().capabilities().bookmarks))
         return;

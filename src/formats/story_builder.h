@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/positions.h"
-#include "formats/docx/open_xml_bookmark_collector.h"
+#include "formats/bookmark_collector.h"
 #include "model/story/input_position.h"
 #include "model/numbering/numbering_list_index.h"
 #include "model/pictures/paragraph_frames.h"
@@ -22,9 +22,9 @@ class Table;
 
 namespace velmo::formats {
 
-/// How a paragraph read from a part ends: its style and formatting (cache indices) and whether
-/// its mark ends a section.
-struct OpenXmlParagraphEnd {
+/// How a paragraph read ends: its style and formatting (cache indices) and whether its mark ends
+/// a section.
+struct ParagraphEnd {
     int32_t styleIndex = 0;
     int32_t propertiesIndex = 0;
     int32_t tabsIndex = 0;
@@ -40,10 +40,11 @@ struct OpenXmlParagraphEnd {
 };
 
 /// Fills one story from the start: text, marks, paragraphs, section breaks, fields and tables in
-/// reading order. A paragraph's mark is inserted only when more content follows, so the last
+/// reading order. Every reader builds its stories with it and only parses its own syntax; it knows
+/// no file format. A paragraph's mark is inserted only when more content follows, so the last
 /// paragraph read becomes the story's own last paragraph instead of leaving an empty one behind
 /// (a table at the end of a story keeps the empty paragraph after it).
-class OpenXmlStoryBuilder {
+class StoryBuilder {
 public:
     /// Fields nest at most this deep; deeper field characters are ignored in pairs.
     static constexpr int32_t kMaxFieldDepth = 64;
@@ -52,10 +53,10 @@ public:
     static constexpr int64_t kMaxTableCells = 1'000'000;
     static constexpr size_t kMaxCellsPerRow = 1'000;
 
-    explicit OpenXmlStoryBuilder(model::PieceTable& pieceTable);
-    ~OpenXmlStoryBuilder();
-    OpenXmlStoryBuilder(const OpenXmlStoryBuilder&) = delete;
-    OpenXmlStoryBuilder& operator=(const OpenXmlStoryBuilder&) = delete;
+    explicit StoryBuilder(model::PieceTable& pieceTable);
+    ~StoryBuilder();
+    StoryBuilder(const StoryBuilder&) = delete;
+    StoryBuilder& operator=(const StoryBuilder&) = delete;
 
     [[nodiscard]] model::PieceTable& pieceTable() const noexcept { return *pieceTable_; }
     /// The formatting of the text and marks inserted next.
@@ -78,7 +79,7 @@ public:
         return position_.logPosition + (pending_ ? 1 : 0);
     }
     /// The story's bookmark marks, made into bookmarks by finish().
-    [[nodiscard]] OpenXmlBookmarkCollector& bookmarks() noexcept { return bookmarks_; }
+    [[nodiscard]] BookmarkCollector& bookmarks() noexcept { return bookmarks_; }
 
     void beginField();
     void separateField();
@@ -88,9 +89,9 @@ public:
 
     /// Whether a paragraph ending here may end a section: main story, outside tables.
     [[nodiscard]] bool canEndSection() const noexcept;
-    void endParagraph(const OpenXmlParagraphEnd& end);
-    /// Ends an empty paragraph of its own where content that comes later (an alternative-format
-    /// chunk) is to go, and returns the position of its start.
+    void endParagraph(const ParagraphEnd& end);
+    /// Ends an empty paragraph of its own where content that comes later (a document embedded in
+    /// another format) is to go, and returns the position of its start.
     DocumentLogPosition insertPlaceholderParagraph();
 
     /// False when the table would nest too deep: its content then goes in as plain paragraphs of
@@ -100,7 +101,7 @@ public:
     void beginCell(const model::TableCellPropertiesInfo& properties);
     void endCell();
     void endRow();
-    /// `grid` holds the column widths; with a fixed layout cells without a width get the sum of
+    /// `grid` holds the column widths in model units; with a fixed layout cells without a width get the sum of
     /// the grid columns they span.
     void endTable(int32_t styleIndex, int32_t propertiesIndex, const std::vector<int32_t>& grid);
 
@@ -129,13 +130,13 @@ private:
 
     /// Inserts the mark of the paragraph waiting for one.
     void flushPendingParagraph();
-    void applyParagraphEnd(ParagraphIndex paragraphIndex, const OpenXmlParagraphEnd& end);
+    void applyParagraphEnd(ParagraphIndex paragraphIndex, const ParagraphEnd& end);
     [[nodiscard]] bool isRecordingCells() const noexcept { return flattenedTables_ == 0 && !tables_.empty(); }
 
     model::PieceTable* pieceTable_;
     model::DocumentModel* documentModel_;
     model::InputPosition position_;
-    std::optional<OpenXmlParagraphEnd> pending_;
+    std::optional<ParagraphEnd> pending_;
     ParagraphIndex lastEndedParagraph_{-1};
     int64_t paragraphsEnded_ = 0;
     size_t lastParagraphTableDepth_ = 0; // the table depth the last ended paragraph was read at
@@ -147,7 +148,7 @@ private:
     /// Tables read, innermost first, handed to the story at the end: a story that knows its
     /// tables pays for them at every paragraph inserted.
     std::vector<std::unique_ptr<model::Table>> finishedTables_;
-    OpenXmlBookmarkCollector bookmarks_;
+    BookmarkCollector bookmarks_;
 };
 
 } // namespace velmo::formats

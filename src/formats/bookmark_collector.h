@@ -17,7 +17,7 @@ namespace velmo::formats {
 
 /// The bookmark starts and ends of one story as a reader meets them, matched by id. The bookmarks
 /// are made once the story is complete, when both ends were met in order.
-class OpenXmlBookmarkCollector {
+class BookmarkCollector {
 public:
     /// Bookmarks one story takes at most; marks beyond are ignored.
     static constexpr size_t kMaxBookmarks = 100'000;

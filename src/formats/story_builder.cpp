@@ -1,4 +1,4 @@
-#include "formats/docx/open_xml_story_builder.h"
+#include "formats/story_builder.h"
 
 #include "model/document_model.h"
 #include "model/story/piece_table.h"
@@ -10,15 +10,15 @@
 
 namespace velmo::formats {
 
-OpenXmlStoryBuilder::OpenXmlStoryBuilder(model::PieceTable& pieceTable)
+StoryBuilder::StoryBuilder(model::PieceTable& pieceTable)
     : pieceTable_(&pieceTable), documentModel_(&pieceTable.documentModel()),
       position_(pieceTable.createInputPosition(DocumentLogPosition(0)))
 {
 }
 
-OpenXmlStoryBuilder::~OpenXmlStoryBuilder() = default;
+StoryBuilder::~StoryBuilder() = default;
 
-void OpenXmlStoryBuilder::insertText(std::u16string_view text)
+void StoryBuilder::insertText(std::u16string_view text)
 {
     if (text.empty())
         return;
@@ -26,25 +26,25 @@ void OpenXmlStoryBuilder::insertText(std::u16string_view text)
     pieceTable_->insertText(position_, text);
 }
 
-void OpenXmlStoryBuilder::insertMark(model::RunKind kind)
+void StoryBuilder::insertMark(model::RunKind kind)
 {
     flushPendingParagraph();
     pieceTable_->insertObjectRun(position_, kind);
 }
 
-void OpenXmlStoryBuilder::insertNoteReference(model::RunKind kind, int32_t noteIndex)
+void StoryBuilder::insertNoteReference(model::RunKind kind, int32_t noteIndex)
 {
     flushPendingParagraph();
     pieceTable_->insertNoteReference(position_, kind, noteIndex);
 }
 
-model::InputPosition& OpenXmlStoryBuilder::objectInsertionPosition()
+model::InputPosition& StoryBuilder::objectInsertionPosition()
 {
     flushPendingParagraph();
     return position_;
 }
 
-void OpenXmlStoryBuilder::beginField()
+void StoryBuilder::beginField()
 {
     if (ignoredFields_ > 0 || static_cast<int32_t>(fields_.size()) >= kMaxFieldDepth) {
         ++ignoredFields_;
@@ -54,7 +54,7 @@ void OpenXmlStoryBuilder::beginField()
     fields_.push_back(false);
 }
 
-void OpenXmlStoryBuilder::separateField()
+void StoryBuilder::separateField()
 {
     if (ignoredFields_ > 0 || fields_.empty() || fields_.back())
         return;
@@ -62,7 +62,7 @@ void OpenXmlStoryBuilder::separateField()
     fields_.back() = true;
 }
 
-void OpenXmlStoryBuilder::endField()
+void StoryBuilder::endField()
 {
     if (ignoredFields_ > 0) {
         --ignoredFields_;
@@ -75,12 +75,12 @@ void OpenXmlStoryBuilder::endField()
     fields_.pop_back();
 }
 
-bool OpenXmlStoryBuilder::canEndSection() const noexcept
+bool StoryBuilder::canEndSection() const noexcept
 {
     return pieceTable_->isMain() && tables_.empty() && flattenedTables_ == 0;
 }
 
-void OpenXmlStoryBuilder::applyParagraphEnd(ParagraphIndex paragraphIndex, const OpenXmlParagraphEnd& end)
+void StoryBuilder::applyParagraphEnd(ParagraphIndex paragraphIndex, const ParagraphEnd& end)
 {
     model::Paragraph& paragraph = pieceTable_->paragraph(paragraphIndex);
     paragraph.setParagraphStyleIndex(end.styleIndex);
@@ -95,11 +95,11 @@ void OpenXmlStoryBuilder::applyParagraphEnd(ParagraphIndex paragraphIndex, const
         pieceTable_->setParagraphNumberingCore(paragraphIndex, end.numberingListIndex, end.listLevelIndex);
 }
 
-void OpenXmlStoryBuilder::flushPendingParagraph()
+void StoryBuilder::flushPendingParagraph()
 {
     if (!pending_)
         return;
-    const OpenXmlParagraphEnd end = *pending_;
+    const ParagraphEnd end = *pending_;
     pending_.reset();
     const ParagraphIndex finished = position_.paragraphIndex;
     if (end.endsSection) {
@@ -112,7 +112,7 @@ void OpenXmlStoryBuilder::flushPendingParagraph()
     applyParagraphEnd(finished, end);
 }
 
-void OpenXmlStoryBuilder::endParagraph(const OpenXmlParagraphEnd& end)
+void StoryBuilder::endParagraph(const ParagraphEnd& end)
 {
     flushPendingParagraph();
     pending_ = end;
@@ -122,15 +122,15 @@ void OpenXmlStoryBuilder::endParagraph(const OpenXmlParagraphEnd& end)
     lastParagraphTableDepth_ = tables_.size();
 }
 
-DocumentLogPosition OpenXmlStoryBuilder::insertPlaceholderParagraph()
+DocumentLogPosition StoryBuilder::insertPlaceholderParagraph()
 {
     flushPendingParagraph();
     const DocumentLogPosition start = position_.logPosition;
-    endParagraph(OpenXmlParagraphEnd{});
+    endParagraph(ParagraphEnd{});
     return start;
 }
 
-bool OpenXmlStoryBuilder::beginTable()
+bool StoryBuilder::beginTable()
 {
     if (flattenedTables_ > 0 || static_cast<int32_t>(tables_.size()) >= model::kMaxTableNestingLevel - 1) {
         ++flattenedTables_;
@@ -140,7 +140,7 @@ bool OpenXmlStoryBuilder::beginTable()
     return true;
 }
 
-void OpenXmlStoryBuilder::beginRow(int32_t propertiesIndex, int32_t exceptionIndex)
+void StoryBuilder::beginRow(int32_t propertiesIndex, int32_t exceptionIndex)
 {
     if (!isRecordingCells() || tables_.back().full)
         return;
@@ -153,7 +153,7 @@ void OpenXmlStoryBuilder::beginRow(int32_t propertiesIndex, int32_t exceptionInd
     row.exceptionIndex = exceptionIndex;
 }
 
-void OpenXmlStoryBuilder::beginCell(const model::TableCellPropertiesInfo& properties)
+void StoryBuilder::beginCell(const model::TableCellPropertiesInfo& properties)
 {
     if (!isRecordingCells() || tables_.back().full)
         return;
@@ -171,7 +171,7 @@ void OpenXmlStoryBuilder::beginCell(const model::TableCellPropertiesInfo& proper
     cell.paragraphsBefore = paragraphsEnded_;
 }
 
-void OpenXmlStoryBuilder::endCell()
+void StoryBuilder::endCell()
 {
     if (!isRecordingCells() || !tables_.back().cellOpen)
         return;
@@ -180,15 +180,15 @@ void OpenXmlStoryBuilder::endCell()
     // A cell ends with a paragraph of its own, also when the file gives it none or ends it
     // with a nested table.
     if (paragraphsEnded_ == cell.paragraphsBefore || lastParagraphTableDepth_ != tables_.size())
-        endParagraph(OpenXmlParagraphEnd{});
+        endParagraph(ParagraphEnd{});
     cell.end = lastEndedParagraph_;
 }
 
-void OpenXmlStoryBuilder::endRow()
+void StoryBuilder::endRow()
 {
 }
 
-void OpenXmlStoryBuilder::endTable(int32_t styleIndex, int32_t propertiesIndex, const std::vector<int32_t>& grid)
+void StoryBuilder::endTable(int32_t styleIndex, int32_t propertiesIndex, const std::vector<int32_t>& grid)
 {
     if (flattenedTables_ > 0) {
         --flattenedTables_;
@@ -237,7 +237,7 @@ void OpenXmlStoryBuilder::endTable(int32_t styleIndex, int32_t propertiesIndex, 
     finishedTables_.push_back(std::move(table));
 }
 
-bool OpenXmlStoryBuilder::finish()
+bool StoryBuilder::finish()
 {
     // Fields still open end with the last paragraph (which keeps waiting for its mark).
     for (; !fields_.empty(); fields_.pop_back()) {
@@ -256,7 +256,7 @@ bool OpenXmlStoryBuilder::finish()
     bookmarks_.createBookmarks(*pieceTable_);
     if (!pending_)
         return false;
-    const OpenXmlParagraphEnd end = *pending_;
+    const ParagraphEnd end = *pending_;
     pending_.reset();
     applyParagraphEnd(position_.paragraphIndex, end);
     return end.endsSection;
