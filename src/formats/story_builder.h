@@ -101,8 +101,8 @@ public:
     void beginCell(const model::TableCellPropertiesInfo& properties);
     void endCell();
     void endRow();
-    /// `grid` holds the column widths in model units; with a fixed layout cells without a width get the sum of
-    /// the grid columns they span.
+    /// `grid` holds the column widths in model units; with a fixed layout cells without a width
+    /// get the sum of the grid columns they span.
     void endTable(int32_t styleIndex, int32_t propertiesIndex, const std::vector<int32_t>& grid);
 
     /// Closes open fields, gives the story's last paragraph the last paragraph's formatting and
