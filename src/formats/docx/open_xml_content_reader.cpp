@@ -54,7 +54,7 @@ void OpenXmlImporter::readParagraph(XmlReader& reader, StoryBuilder& story)
     });
     model::DocumentCache& cache = documentModel_.cache();
     ParagraphEnd end;
-    applyParagraphNumbering(properties, end);
+    numbering_.applyParagraphNumbering(properties, end);
     end.styleIndex = properties.styleIndex;
     end.propertiesIndex = cache.paragraphFormattingCache().add(properties.formatting);
     end.tabsIndex = cache.tabFormattingInfoCache().add(properties.tabs);

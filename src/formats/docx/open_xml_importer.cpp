@@ -2,6 +2,7 @@
 
 #include "core/editor_exception.h"
 #include "formats/docx/open_xml_drawing_reader.h"
+#include "formats/docx/open_xml_styles_reader.h"
 #include "formats/story_builder.h"
 #include "model/story/content_type.h"
 #include "model/document_model.h"
@@ -40,7 +41,7 @@ bool isEncryptedPackage(std::span<const uint8_t> bytes)
 
 OpenXmlImporter::OpenXmlImporter(model::DocumentModel& documentModel, OpenXmlDocumentImporterOptions options)
     : DocumentModelImporter(documentModel), options_(std::move(options)), attributes_(options_.ignoreParseErrors),
-      properties_(attributes_, styleIds_, documentModel.cache())
+      properties_(attributes_, styleIds_, documentModel.cache()), numbering_(documentModel, attributes_, properties_, styleIds_)
 {
 }
 
@@ -123,11 +124,9 @@ void OpenXmlImporter::importPackage(std::span<const uint8_t> bytes)
         if (std::unique_ptr<XmlReader> reader = openPart(*settings, "settings", storage))
             readSettings(*reader);
     }
-    if (const std::optional<std::string> styles = findRelatedPart("styles", "styles.xml")) {
-        if (std::unique_ptr<XmlReader> reader = openPart(*styles, "styles", storage))
-            readStyles(*reader);
-    }
-    importNumbering();
+    OpenXmlStyleNumbering styleNumbering;
+    importStyles(styleNumbering);
+    importNumbering(styleNumbering);
 
     std::unique_ptr<XmlReader> reader = openPart(mainPartName_, "document", storage, true);
     StoryBuilder story(documentModel_.mainPieceTable());
@@ -156,6 +155,27 @@ void OpenXmlImporter::importPackage(std::span<const uint8_t> bytes)
     // Effective formatting worked out while the text went in knew neither the tables (which join
     // their stories at the end) nor their styles.
     documentModel_.resetFormattingCaches();
+}
+
+void OpenXmlImporter::importStyles(OpenXmlStyleNumbering& styleNumbering)
+{
+    const std::optional<std::string> name = findRelatedPart("styles", "styles.xml");
+    if (!name)
+        return;
+    std::vector<uint8_t> storage;
+    if (std::unique_ptr<XmlReader> reader = openPart(*name, "styles", storage)) {
+        OpenXmlStylesReader styles(documentModel_, attributes_, properties_, styleIds_, styleNumbering, emptyParagraphProperties());
+        styles.read(*reader);
+    }
+}
+
+void OpenXmlImporter::importNumbering(const OpenXmlStyleNumbering& styleNumbering)
+{
+    std::vector<uint8_t> storage;
+    std::unique_ptr<XmlReader> reader;
+    if (const std::optional<std::string> name = findRelatedPart("numbering", "numbering.xml"))
+        reader = openPart(*name, "numbering", storage);
+    numbering_.read(reader.get(), styleNumbering, emptyParagraphProperties());
 }
 
 void OpenXmlImporter::importSections()

@@ -2,13 +2,13 @@
 
 #include "core/positions.h"
 #include "formats/docx/open_xml_attributes.h"
+#include "formats/docx/open_xml_numbering_reader.h"
 #include "formats/docx/open_xml_package.h"
 #include "formats/docx/open_xml_property_reader.h"
 #include "formats/docx/open_xml_reading.h"
 #include "formats/document_importer_options.h"
 #include "formats/document_model_importer.h"
 #include "model/story/run_base.h"
-#include "model/styles/style_base.h"
 
 #include <functional>
 #include <map>
@@ -27,7 +27,7 @@ namespace velmo::formats {
 
 class OpenXmlDrawingReader;
 class StoryBuilder;
-struct ParagraphEnd;
+struct OpenXmlStyleNumbering;
 
 /// Settings of the word-processing package reader.
 struct OpenXmlDocumentImporterOptions : DocumentImporterOptions {
@@ -68,6 +68,11 @@ private:
     /// propagate. The bytes are kept in `storage`.
     [[nodiscard]] std::unique_ptr<XmlReader> openPart(const std::string& name, std::string_view rootName,
                                                       std::vector<uint8_t>& storage, bool required = false) const;
+    /// The styles part, if any, through OpenXmlStylesReader; what its styles say about lists goes
+    /// into `styleNumbering`.
+    void importStyles(OpenXmlStyleNumbering& styleNumbering);
+    /// The numbering part, if any, through numbering_: its lists, and those the styles name.
+    void importNumbering(const OpenXmlStyleNumbering& styleNumbering);
     void importSections();
     void importHeaderFooter(const OpenXmlHeaderFooterReference& reference, model::SectionHeaderFooterBase*& target);
     void importNotes(std::string_view typeWord, std::string_view rootName, std::string_view noteName, model::RunKind kind);
@@ -76,30 +81,8 @@ private:
 
     [[nodiscard]] OpenXmlParagraphProperties emptyParagraphProperties() const;
 
-    // Settings and styles (open_xml_settings_reader.cpp, open_xml_styles_reader.cpp).
+    // Settings (open_xml_settings_reader.cpp).
     void readSettings(XmlReader& reader);
-    void readStyles(XmlReader& reader);
-    /// A style's references to other styles, resolved once every style is known.
-    struct StyleLinks {
-        model::StyleType type;
-        int32_t index;
-        std::string basedOn;
-        std::string next;
-    };
-    /// Styles read at most: word processors keep a few thousand, and each costs time to link.
-    static constexpr int32_t kMaxStyles = 10'000;
-    void readStyle(XmlReader& reader, std::vector<StyleLinks>& links);
-    void readDocumentDefaults(XmlReader& reader, model::CharacterFormattingBase& characterDefaults,
-                              model::ParagraphFormattingBase& paragraphDefaults);
-    void resolveStyleLinks(const std::vector<StyleLinks>& links);
-
-    // Numbering (open_xml_numbering_reader.cpp).
-    /// Makes the lists of the numbering part, if any, and gives the styles read before the lists
-    /// they name.
-    void importNumbering();
-    /// The list a paragraph's "numPr" puts it in; a "numId" of 0 over a style's list takes that
-    /// list away together with the indents it gave.
-    void applyParagraphNumbering(OpenXmlParagraphProperties& properties, ParagraphEnd& end) const;
 
     // Alternative-format chunks (open_xml_alternative_format_chunks.cpp).
     /// Notes the part an "altChunk" names and where its content goes.
@@ -138,12 +121,9 @@ private:
     OpenXmlDocumentImporterOptions options_;
     OpenXmlAttributes attributes_;
     OpenXmlStyleIds styleIds_;
-    /// Style names to indices by kind, and how many styles the styles part gave.
-    std::unordered_map<std::u16string, int32_t> paragraphStyleNames_;
-    std::unordered_map<std::u16string, int32_t> characterStyleNames_;
-    std::unordered_map<std::u16string, int32_t> tableStyleNames_;
-    int32_t stylesRead_ = 0;
     OpenXmlPropertyReader properties_;
+    /// The lists read, which paragraphs are put in as they are read.
+    OpenXmlNumberingReader numbering_;
     std::unique_ptr<OpenXmlPackage> package_;
     std::string mainPartName_;
     std::string rootFolder_;
@@ -159,12 +139,6 @@ private:
     std::map<std::string, int32_t> endNoteIds_;
     /// Headers and footers already read, by part name, so sections that share a part share the story.
     std::unordered_map<std::string, model::SectionHeaderFooterBase*> headerFooterParts_;
-    /// Lists by "numId": the index of the list instance made for it.
-    std::unordered_map<int32_t, int32_t> numberingListIndices_;
-    /// What styles say about lists, kept until the lists are read: paragraph styles by index
-    /// with their "numPr", numbering styles by index with their "numId".
-    std::vector<std::pair<int32_t, OpenXmlNumberingReference>> paragraphStyleNumbering_;
-    std::vector<std::pair<int32_t, int32_t>> numberingStyleNumberingIds_;
     /// A chunk found in a story: the package part it is in and where its content goes.
     struct AlternativeFormatChunk {
         std::string partName;

@@ -1,8 +1,8 @@
-// The numbering part: abstract lists with their levels, list instances with their overrides, and
-// the lists that paragraphs and styles name in their "numPr".
+#include "formats/docx/open_xml_numbering_reader.h"
+
 #include "core/unicode_text.h"
-#include "formats/docx/open_xml_importer.h"
 #include "formats/docx/open_xml_numbering_values.h"
+#include "formats/docx/open_xml_styles_reader.h"
 #include "formats/story_builder.h"
 #include "model/document_model.h"
 #include "model/numbering/document_numbering.h"
@@ -347,6 +347,7 @@ std::unordered_map<int32_t, int32_t> createLists(model::DocumentNumbering& numbe
 
 } // namespace
 
+// "numPr" is read here, beside the lists it names, rather than with the other paragraph properties.
 OpenXmlNumberingReference OpenXmlPropertyReader::readNumberingReference(XmlReader& reader) const
 {
     OpenXmlNumberingReference reference;
@@ -366,32 +367,35 @@ OpenXmlNumberingReference OpenXmlPropertyReader::readNumberingReference(XmlReade
     return reference;
 }
 
-void OpenXmlImporter::importNumbering()
+OpenXmlNumberingReader::OpenXmlNumberingReader(model::DocumentModel& documentModel, const OpenXmlAttributes& attributes,
+                                               const OpenXmlPropertyReader& properties, const OpenXmlStyleIds& styleIds) noexcept
+    : documentModel_(documentModel), attributes_(attributes), properties_(properties), styleIds_(styleIds)
+{
+}
+
+void OpenXmlNumberingReader::read(XmlReader* reader, const OpenXmlStyleNumbering& styleNumbering, OpenXmlParagraphProperties emptyParagraph)
 {
     NumberingPartRead part;
-    if (const std::optional<std::string> name = findRelatedPart("numbering", "numbering.xml")) {
-        std::vector<uint8_t> storage;
-        if (std::unique_ptr<XmlReader> reader = openPart(*name, "numbering", storage)) {
-            const NumberingPartReader partReader(attributes_, properties_, styleIds_, documentModel_.cache(), emptyParagraphProperties());
-            part = partReader.read(*reader);
-        }
+    if (reader) {
+        const NumberingPartReader partReader(attributes_, properties_, styleIds_, documentModel_.cache(), std::move(emptyParagraph));
+        part = partReader.read(*reader);
     }
     model::DocumentNumbering& numbering = documentModel_.numbering();
-    std::unordered_map<int32_t, int32_t> styleNumberingIds(numberingStyleNumberingIds_.begin(), numberingStyleNumberingIds_.end());
-    numberingListIndices_ = createLists(numbering, part, styleIds_, styleNumberingIds);
+    std::unordered_map<int32_t, int32_t> styleNumberingIds(styleNumbering.numberingStyles.begin(), styleNumbering.numberingStyles.end());
+    listIndices_ = createLists(numbering, part, styleIds_, styleNumberingIds);
 
     // Styles were read before the lists they name.
     const auto listIndexOf = [&](int32_t numberingId) -> std::optional<int32_t> {
         if (numberingId == 0)
             return model::kNumberingListIndexNoNumbering;
-        const auto found = numberingListIndices_.find(numberingId);
-        return found == numberingListIndices_.end() ? std::nullopt : std::optional<int32_t>(found->second);
+        const auto found = listIndices_.find(numberingId);
+        return found == listIndices_.end() ? std::nullopt : std::optional<int32_t>(found->second);
     };
-    for (const auto& [styleIndex, numberingId] : numberingStyleNumberingIds_) {
+    for (const auto& [styleIndex, numberingId] : styleNumbering.numberingStyles) {
         if (const std::optional<int32_t> list = listIndexOf(numberingId); list && *list >= 0)
             numbering.numberingListStyles()[styleIndex].setNumberingListIndex(*list);
     }
-    for (const auto& [styleIndex, reference] : paragraphStyleNumbering_) {
+    for (const auto& [styleIndex, reference] : styleNumbering.paragraphStyles) {
         model::ParagraphStyle& style = documentModel_.styles().paragraphStyles()[styleIndex];
         if (reference.numberingId) {
             if (const std::optional<int32_t> list = listIndexOf(*reference.numberingId))
@@ -402,7 +406,7 @@ void OpenXmlImporter::importNumbering()
     }
 }
 
-void OpenXmlImporter::applyParagraphNumbering(OpenXmlParagraphProperties& properties, ParagraphEnd& end) const
+void OpenXmlNumberingReader::applyParagraphNumbering(OpenXmlParagraphProperties& properties, ParagraphEnd& end) const
 {
     if (!properties.numbering)
         return;
@@ -436,8 +440,8 @@ void OpenXmlImporter::applyParagraphNumbering(OpenXmlParagraphProperties& proper
         }
         return;
     }
-    const auto found = numberingListIndices_.find(*reference.numberingId);
-    if (found == numberingListIndices_.end())
+    const auto found = listIndices_.find(*reference.numberingId);
+    if (found == listIndices_.end())
         return;
     end.numberingListIndex = found->second;
     end.listLevelIndex = reference.levelIndex.value_or(0);

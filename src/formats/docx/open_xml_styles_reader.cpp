@@ -1,6 +1,6 @@
-// The styles part: document defaults, paragraph, character, table and numbering styles.
+#include "formats/docx/open_xml_styles_reader.h"
+
 #include "core/unicode_text.h"
-#include "formats/docx/open_xml_importer.h"
 #include "model/document_model.h"
 #include "model/numbering/document_numbering.h"
 
@@ -59,8 +59,16 @@ int32_t styleSlot(model::DocumentModel& documentModel, model::StyleCollection<St
 
 } // namespace
 
-void OpenXmlImporter::readDocumentDefaults(XmlReader& reader, model::CharacterFormattingBase& characterDefaults,
-                                           model::ParagraphFormattingBase& paragraphDefaults)
+OpenXmlStylesReader::OpenXmlStylesReader(model::DocumentModel& documentModel, const OpenXmlAttributes& attributes,
+                                         const OpenXmlPropertyReader& properties, OpenXmlStyleIds& styleIds,
+                                         OpenXmlStyleNumbering& numbering, OpenXmlParagraphProperties emptyParagraph)
+    : documentModel_(documentModel), attributes_(attributes), properties_(properties), styleIds_(styleIds), numbering_(numbering),
+      emptyParagraph_(std::move(emptyParagraph))
+{
+}
+
+void OpenXmlStylesReader::readDocumentDefaults(XmlReader& reader, model::CharacterFormattingBase& characterDefaults,
+                                               model::ParagraphFormattingBase& paragraphDefaults) const
 {
     forEachChildElement(reader, [&] {
         const std::string_view name = reader.localName();
@@ -88,7 +96,7 @@ void OpenXmlImporter::readDocumentDefaults(XmlReader& reader, model::CharacterFo
     });
 }
 
-void OpenXmlImporter::readStyles(XmlReader& reader)
+void OpenXmlStylesReader::read(XmlReader& reader)
 {
     // What a document gives no default for is what word processors assume: Times New Roman at
     // 10 points, no space after paragraphs, single lines. Only those are set, so that table
@@ -136,12 +144,12 @@ void OpenXmlImporter::readStyles(XmlReader& reader)
     documentModel_.resetFormattingCaches();
 }
 
-void OpenXmlImporter::readStyle(XmlReader& reader, std::vector<StyleLinks>& links)
+void OpenXmlStylesReader::readStyle(XmlReader& reader, std::vector<StyleLinks>& links)
 {
     const model::DocumentCache& emptyCache = documentModel_.cache();
     const auto emptyStyle = [&] {
         StyleRead style;
-        style.paragraph = emptyParagraphProperties();
+        style.paragraph = emptyParagraph_;
         style.character = emptyCache.characterFormattingCache()[model::DocumentCache::kEmptyPropertiesIndex];
         return style;
     };
@@ -222,7 +230,7 @@ void OpenXmlImporter::readStyle(XmlReader& reader, std::vector<StyleLinks>& link
             paragraphStyle.setFrameFormattingIndex(cache.pictureCaches().paragraphFrameFormattingCache.add(*read.paragraph.frame));
         styleIds_.paragraph[read.id] = index;
         if (read.paragraph.numbering)
-            paragraphStyleNumbering_.emplace_back(index, *read.paragraph.numbering);
+            numbering_.paragraphStyles.emplace_back(index, *read.paragraph.numbering);
         link.index = index;
         style = &paragraphStyle;
     } else if (read.type == "character") {
@@ -247,7 +255,7 @@ void OpenXmlImporter::readStyle(XmlReader& reader, std::vector<StyleLinks>& link
         const int32_t index = numberingStyles.append(std::make_unique<model::NumberingListStyle>(documentModel_, read.name));
         styleIds_.numbering[read.id] = index;
         if (read.paragraph.numbering && read.paragraph.numbering->numberingId)
-            numberingStyleNumberingIds_.emplace_back(index, *read.paragraph.numbering->numberingId);
+            numbering_.numberingStyles.emplace_back(index, *read.paragraph.numbering->numberingId);
         link = {model::StyleType::NumberingListStyle, index, {}, {}};
         style = &numberingStyles[index];
     } else {
@@ -259,7 +267,7 @@ void OpenXmlImporter::readStyle(XmlReader& reader, std::vector<StyleLinks>& link
     links.push_back(std::move(link));
 }
 
-void OpenXmlImporter::resolveStyleLinks(const std::vector<StyleLinks>& links)
+void OpenXmlStylesReader::resolveStyleLinks(const std::vector<StyleLinks>& links)
 {
     model::DocumentStyles& styles = documentModel_.styles();
     for (const StyleLinks& link : links) {
