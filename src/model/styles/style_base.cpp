@@ -1,23 +1,26 @@
 #include "model/styles/style_base.h"
 
 #include "core/editor_exception.h"
-#include "model/history/document_history.h"
 #include "model/document_model.h"
+#include "model/fields/document_field_services.h"
+#include "model/history/document_history.h"
 #include "model/history/functional_history_item.h"
 #include "model/story/piece_table.h"
 
 #include <cstdio>
-#include <random>
 
 namespace velmo::model {
 
 namespace {
 
-std::u16string newGuid()
+std::u16string newGuid(const DocumentModel& documentModel)
 {
-    static thread_local std::mt19937_64 generator{std::random_device{}()};
-    const uint64_t high = generator();
-    const uint64_t low = generator();
+    const auto draw64 = [&documentModel] {
+        const uint64_t high = fieldRandomNumber(documentModel);
+        return high << 32 | fieldRandomNumber(documentModel);
+    };
+    const uint64_t high = draw64();
+    const uint64_t low = draw64();
     char text[40];
     std::snprintf(text, sizeof text, "{%08X-%04X-%04X-%04X-%012llX}", static_cast<unsigned>(high >> 32),
                   static_cast<unsigned>(high >> 16 & 0xFFFF), static_cast<unsigned>((high & 0x0FFF) | 0x4000),
@@ -28,8 +31,15 @@ std::u16string newGuid()
 } // namespace
 
 StyleBase::StyleBase(DocumentModel& documentModel, std::u16string name)
-    : documentModel_(documentModel), styleName_(std::move(name)), id_(newGuid())
+    : documentModel_(documentModel), styleName_(std::move(name))
 {
+}
+
+const std::u16string& StyleBase::id() const
+{
+    if (id_.empty())
+        id_ = newGuid(documentModel_);
+    return id_;
 }
 
 void StyleBase::setStyleName(const std::u16string& name)
