@@ -224,7 +224,17 @@ std::vector<FieldMarks> findFieldMarks(const PieceTable& pieceTable, std::vector
                 stray(runIndex);
             }
             break;
-        default: break;
+        case RunKind::Text:
+        case RunKind::Paragraph:
+        case RunKind::Section:
+        case RunKind::FieldSymbol:
+        case RunKind::Separator:
+        case RunKind::LayoutDependentText:
+        case RunKind::FootNote:
+        case RunKind::EndNote:
+        case RunKind::InlinePicture:
+        case RunKind::InlineCustomObject:
+        case RunKind::FloatingObjectAnchor: break;
         }
     }
     for (const OpenField& field : open) {

@@ -34,7 +34,17 @@ bool holdsWholeFields(const PieceTable& pieceTable, RunIndex first, RunIndex las
                 return false;
             codeEnded.pop_back();
             break;
-        default: break;
+        case RunKind::Text:
+        case RunKind::Paragraph:
+        case RunKind::Section:
+        case RunKind::FieldSymbol:
+        case RunKind::Separator:
+        case RunKind::LayoutDependentText:
+        case RunKind::FootNote:
+        case RunKind::EndNote:
+        case RunKind::InlinePicture:
+        case RunKind::InlineCustomObject:
+        case RunKind::FloatingObjectAnchor: break;
         }
     }
     return codeEnded.empty();
@@ -108,7 +118,17 @@ Field* PieceTable::addFieldEndingAt(RunIndex resultEnd)
                 std::make_unique<AddFieldHistoryItem>(*this, FieldMarks{runIndex, codeEnd, resultEnd})));
             return item ? item->field() : fields_->findFieldByResultEnd(resultEnd);
         }
-        default: break;
+        case RunKind::Text:
+        case RunKind::Paragraph:
+        case RunKind::Section:
+        case RunKind::FieldSymbol:
+        case RunKind::Separator:
+        case RunKind::LayoutDependentText:
+        case RunKind::FootNote:
+        case RunKind::EndNote:
+        case RunKind::InlinePicture:
+        case RunKind::InlineCustomObject:
+        case RunKind::FloatingObjectAnchor: break;
         }
     }
     return nullptr;
