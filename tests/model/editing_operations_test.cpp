@@ -172,6 +172,7 @@ TEST_F(EditingOperationsTest, UndoBringsBackTheSelectionOnlyWhenTheActionMovesTe
         BatchUpdateScope action(document_); // a typing command: text plus caret
         story().insertText(at(1), u"X");
         document_.selection().collapse(at(2));
+        action.commit();
     }
     document_.selection().collapse(at(4));
     history().undo();
@@ -198,6 +199,7 @@ TEST_F(EditingOperationsTest, AFailureInsideACommandLeavesTheModelAsBefore)
             story().deleteContent(at(1), 4);
             story().applyCharacterFormatting(at(0), 2, fontBoldModifier(true));
             story().insertText(at(-1), u"fails");
+            command.commit();
         },
         core::EditorException);
     EXPECT_EQ(dumpDocument(document_), before);

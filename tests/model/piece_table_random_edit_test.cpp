@@ -241,6 +241,7 @@ TEST_P(PieceTableRandomEditTest, EveryStepMatchesThePlainStringAndUndoRedoReplay
         {
             BatchUpdateScope oneUndoStep(document_);
             step();
+            oneUndoStep.commit();
         }
         verifyAgainstReference();
         if (HasFatalFailure() || HasFailure()) {
@@ -276,6 +277,7 @@ TEST_P(PieceTableRandomEditTest, UndoAndRedoRetraceEveryDump)
         {
             BatchUpdateScope oneUndoStep(document_);
             step(true);
+            oneUndoStep.commit();
         }
         dumps.push_back(dumpDocument(document_));
         ASSERT_THAT(findIntegrityProblems(document_), ::testing::IsEmpty()) << "after step " << index;
@@ -291,6 +293,7 @@ TEST_P(PieceTableRandomEditTest, BookmarksFollowEveryStepAndUndoRedoRestoreThem)
         {
             BatchUpdateScope oneUndoStep(document_);
             step(false, true);
+            oneUndoStep.commit();
         }
         ASSERT_EQ(story().storyText(), reference_) << "after step " << index;
         verifyBookmarks();
@@ -312,6 +315,7 @@ TEST_P(PieceTableRandomEditTest, BookmarksAmongTablesThroughUndoAndRedo)
         {
             BatchUpdateScope oneUndoStep(document_);
             step(true, true);
+            oneUndoStep.commit();
         }
         dumps.push_back(dumpDocument(document_));
         ASSERT_THAT(findIntegrityProblems(document_), ::testing::IsEmpty()) << "after step " << index;

@@ -80,6 +80,7 @@ std::vector<Field*> TocGenerator::generate(DocumentModel& target)
         writeEntry(story, position, entry, pageReferences);
     if (entries.empty())
         story.insertText(position, kNoEntriesText);
+    batch.commit();
     return pageReferences;
 }
 

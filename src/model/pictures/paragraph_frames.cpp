@@ -44,6 +44,7 @@ void setParagraphFrameIndex(Paragraph& paragraph, int32_t newIndex)
     };
     story.documentModel().history().execute(
         std::make_unique<FunctionalHistoryItem>(story, [apply, newIndex] { apply(newIndex); }, [apply, oldIndex] { apply(oldIndex); }));
+    batch.commit();
 }
 
 /// Whether another paragraph of the table holding `paragraph` has a frame of its own.
@@ -110,6 +111,7 @@ void setFrameProperties(ParagraphStyle& style, const std::optional<ParagraphFram
     };
     document.history().execute(std::make_unique<FunctionalHistoryItem>(
         document.mainPieceTable(), [apply, newIndex] { apply(newIndex); }, [apply, oldIndex] { apply(oldIndex); }));
+    batch.commit();
 }
 
 std::optional<ParagraphFrameFormatting> mergedFrameProperties(const ParagraphStyle& style)

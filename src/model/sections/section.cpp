@@ -22,6 +22,7 @@ void Section::recordIndexChange(SectionRecordKind kind, int32_t oldIndex, int32_
     BatchUpdateScope batch(documentModel_);
     documentModel_.history().execute(std::make_unique<FunctionalHistoryItem>(
         main, [apply, newIndex] { apply(newIndex); }, [apply, oldIndex] { apply(oldIndex); }));
+    batch.commit();
 }
 
 void Section::reset()
@@ -33,6 +34,7 @@ void Section::reset()
         if (indices_[kind] != defaultIndex)
             recordIndexChange(recordKind, indices_[kind], defaultIndex);
     }
+    batch.commit();
 }
 
 bool Section::isHidden() const

@@ -541,6 +541,7 @@ void PieceTable::setParagraphStyleIndex(ParagraphIndex paragraphIndex, int32_t s
     BatchUpdateScope batch(*documentModel_);
     documentModel_->history().execute(std::make_unique<FunctionalHistoryItem>(
         *this, [apply, styleIndex] { apply(styleIndex); }, [apply, oldIndex] { apply(oldIndex); }));
+    batch.commit();
 }
 
 void PieceTable::setCharacterStyleIndex(RunIndex runIndex, int32_t styleIndex)
@@ -560,6 +561,7 @@ void PieceTable::setCharacterStyleIndex(RunIndex runIndex, int32_t styleIndex)
     BatchUpdateScope batch(*documentModel_);
     documentModel_->history().execute(std::make_unique<FunctionalHistoryItem>(
         *this, [apply, styleIndex] { apply(styleIndex); }, [apply, oldIndex] { apply(oldIndex); }));
+    batch.commit();
 }
 
 void PieceTable::replaceMarkRunCore(RunIndex runIndex, RunKind newKind)

@@ -26,6 +26,7 @@ Bookmark& PieceTable::createBookmark(DocumentLogPosition position, int32_t lengt
     Bookmark& created = *bookmark;
     BatchUpdateScope batch(*documentModel_);
     documentModel_->history().execute(std::make_unique<InsertBookmarkHistoryItem>(*this, std::move(bookmark)));
+    batch.commit();
     return created;
 }
 
@@ -35,6 +36,7 @@ void PieceTable::deleteBookmark(int32_t index)
         throw core::EditorException::invalidValue(index, "index");
     BatchUpdateScope batch(*documentModel_);
     documentModel_->history().execute(std::make_unique<DeleteBookmarkHistoryItem>(*this, index));
+    batch.commit();
 }
 
 std::u16string PieceTable::validateBookmarkName(std::u16string_view name) const

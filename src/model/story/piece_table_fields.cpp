@@ -81,6 +81,7 @@ Field& PieceTable::createField(DocumentLogPosition logPosition, int32_t codeLeng
     Field* field = fields_->findFieldByResultEnd(findPosition(resultEnd.logPosition - 1).runIndex);
     if (!field)
         throw core::EditorException::internalError();
+    batch.commit();
     return *field;
 }
 
@@ -90,6 +91,7 @@ void PieceTable::removeField(Field& field)
         throw core::EditorException::invalidValue("a field of another story", "field");
     BatchUpdateScope batch(*documentModel_);
     deleteContent(field.startLogPosition(), field.totalLength());
+    batch.commit();
 }
 
 Field* PieceTable::addFieldEndingAt(RunIndex resultEnd)
@@ -160,6 +162,7 @@ void PieceTable::toggleFieldCodes(Field& field)
     };
     documentModel_->history().execute(std::make_unique<FunctionalHistoryItem>(
         *this, [apply, value] { apply(value); }, [apply, value] { apply(!value); }));
+    batch.commit();
 }
 
 void PieceTable::setFieldLocked(Field& field, bool locked)
@@ -174,6 +177,7 @@ void PieceTable::setFieldLocked(Field& field, bool locked)
     };
     documentModel_->history().execute(std::make_unique<FunctionalHistoryItem>(
         *this, [apply, locked] { apply(locked); }, [apply, locked] { apply(!locked); }));
+    batch.commit();
 }
 
 void PieceTable::setFieldDisableUpdate(Field& field, bool disableUpdate)
@@ -185,6 +189,7 @@ void PieceTable::setFieldDisableUpdate(Field& field, bool disableUpdate)
     documentModel_->history().execute(std::make_unique<FunctionalHistoryItem>(
         *this, [target, disableUpdate] { target->setDisableUpdateCore(disableUpdate); },
         [target, disableUpdate] { target->setDisableUpdateCore(!disableUpdate); }));
+    batch.commit();
 }
 
 } // namespace velmo::model

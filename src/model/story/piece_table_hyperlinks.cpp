@@ -70,6 +70,7 @@ const HyperlinkInfo& PieceTable::insertHyperlinkInfo(int32_t fieldIndex, const H
 {
     BatchUpdateScope batch(*documentModel_);
     documentModel_->history().execute(std::make_unique<InsertHyperlinkInfoHistoryItem>(*this, fieldIndex, info));
+    batch.commit();
     return hyperlinkInfo(fieldIndex);
 }
 
@@ -77,12 +78,14 @@ void PieceTable::replaceHyperlinkInfo(int32_t fieldIndex, const HyperlinkInfo& i
 {
     BatchUpdateScope batch(*documentModel_);
     documentModel_->history().execute(std::make_unique<ReplaceHyperlinkInfoHistoryItem>(*this, fieldIndex, info));
+    batch.commit();
 }
 
 void PieceTable::removeHyperlinkInfo(int32_t fieldIndex)
 {
     BatchUpdateScope batch(*documentModel_);
     documentModel_->history().execute(std::make_unique<DeleteHyperlinkInfoHistoryItem>(*this, fieldIndex));
+    batch.commit();
 }
 
 Field& PieceTable::createHyperlink(DocumentLogPosition position, int32_t length, bool forceVisible, const HyperlinkInfo& info)
@@ -107,6 +110,7 @@ Field& PieceTable::createHyperlink(DocumentLogPosition position, int32_t length,
     }
     if (field.isCodeView())
         toggleFieldCodes(field);
+    batch.commit();
     return field;
 }
 
@@ -126,6 +130,7 @@ void PieceTable::deleteHyperlink(Field& field)
     removeFieldsLosingMarks(*this, field.lastRunIndex(), field.lastRunIndex());
     deleteContent(resultEnd, 1);
     deleteContent(start, codeLength);
+    batch.commit();
 }
 
 void PieceTable::modifyHyperlinkCode(Field& field, const HyperlinkInfo& info)
@@ -140,6 +145,7 @@ void PieceTable::modifyHyperlinkCode(Field& field, const HyperlinkInfo& info)
     const std::u16string code = HyperlinkInstructionBuilder(hyperlinkInfo(field.index())).fieldInstruction();
     const DocumentLogPosition codeStart = field.startLogPosition() + 1;
     replaceText(codeStart, (field.resultStartLogPosition() - 1) - codeStart, code);
+    batch.commit();
 }
 
 void PieceTable::modifyHyperlinkResult(Field& field, std::u16string_view text)
@@ -152,6 +158,7 @@ void PieceTable::modifyHyperlinkResult(Field& field, std::u16string_view text)
         const RunInfo result = runsInfo(field.result().start, field.result().end - 1);
         applyHyperlinkStyle(&result, true);
     }
+    batch.commit();
 }
 
 void PieceTable::applyHyperlinkStyle(const RunInfo* runInfo, bool applyDefaultHyperlinkStyle)
@@ -184,6 +191,7 @@ void PieceTable::applyHyperlinkStyle(const RunInfo* runInfo, bool applyDefaultHy
         setRunProperties(target, CharacterFormattingBase(merged.info(), merged.mask()));
         setCharacterStyleIndex(runIndex, hyperlinkStyle);
     }
+    batch.commit();
 }
 
 void PieceTable::replaceHyperlinkStyle(const RunInfo& runInfo, const CharacterFormattingInfo& source)
@@ -206,6 +214,7 @@ void PieceTable::replaceHyperlinkStyle(const RunInfo& runInfo, const CharacterFo
         setCharacterStyleIndex(runIndex, 0);
     }
     tryToJoinRuns(runInfo);
+    batch.commit();
 }
 
 } // namespace velmo::model

@@ -25,6 +25,7 @@ void recordParagraphNumbering(PieceTable& pieceTable, ParagraphIndex paragraphIn
     BatchUpdateScope batch(pieceTable.documentModel());
     pieceTable.documentModel().history().execute(
         std::make_unique<ParagraphNumberingChangedHistoryItem>(pieceTable, paragraphIndex, old, reference));
+    batch.commit();
 }
 
 } // namespace

@@ -25,6 +25,7 @@ Table& PieceTable::createTable(ParagraphIndex first, int32_t rowCount, int32_t c
     const Paragraph& last = paragraph(created.endParagraphIndex());
     documentModel_->applyChanges(*this, DocumentModelChangeType::InsertParagraph, paragraph(first).firstRunIndex(),
                                  last.lastRunIndex());
+    batch.commit();
     return created;
 }
 
@@ -43,7 +44,9 @@ Table& PieceTable::insertTable(DocumentLogPosition logPosition, int32_t rowCount
     InputPosition position = createInputPosition(paragraph(first).logPosition());
     for (int32_t count = 0; count < rowCount * cellCount; ++count)
         insertParagraph(position, false);
-    return createTable(first, rowCount, cellCount);
+    Table& created = createTable(first, rowCount, cellCount);
+    batch.commit();
+    return created;
 }
 
 void PieceTable::removeTableStructure(Table& table)
@@ -53,6 +56,7 @@ void PieceTable::removeTableStructure(Table& table)
     const RunIndex lastRun = paragraph(table.endParagraphIndex()).lastRunIndex();
     documentModel_->history().execute(std::make_unique<TableRemovedHistoryItem>(*this, table));
     documentModel_->applyChanges(*this, DocumentModelChangeType::DeleteContent, firstRun, lastRun);
+    batch.commit();
 }
 
 } // namespace velmo::model

@@ -50,6 +50,7 @@ void StyleBase::setStyleName(const std::u16string& name)
     BatchUpdateScope batch(documentModel_);
     documentModel_.history().execute(std::make_unique<FunctionalHistoryItem>(
         documentModel_.mainPieceTable(), [this, name] { styleName_ = name; }, [this, oldName] { styleName_ = oldName; }));
+    batch.commit();
 }
 
 void StyleBase::setParent(StyleBase* parent)
@@ -77,6 +78,7 @@ void StyleBase::setParent(StyleBase* parent)
             parent_ = oldParent;
             onStyleChanged();
         }));
+    batch.commit();
 }
 
 void StyleBase::recordIndexChange(int32_t& index, int32_t oldIndex, int32_t newIndex)

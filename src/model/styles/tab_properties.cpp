@@ -24,6 +24,7 @@ void TabProperties::setInfo(const TabFormattingInfo& tabs)
     document.history().execute(std::make_unique<FunctionalHistoryItem>(
         container_.pieceTable(), [&container, newIndex] { container.setTabsIndex(newIndex); },
         [&container, oldIndex] { container.setTabsIndex(oldIndex); }));
+    batch.commit();
 }
 
 void TabProperties::setInfoInitial(const TabFormattingInfo& tabs)

@@ -178,6 +178,7 @@ void Table::setStyleIndex(int32_t index)
     documentModel().history().execute(std::make_unique<FunctionalHistoryItem>(
         *pieceTable_, [this, index] { styleIndex_ = index; resetCachedLayoutInfo(); },
         [this, oldIndex] { styleIndex_ = oldIndex; resetCachedLayoutInfo(); }));
+    batch.commit();
 }
 
 const TablePropertiesInfo& Table::properties() const

@@ -27,6 +27,7 @@ void changeTableRecord(PieceTable& pieceTable, UniqueItemsCache<Info>& cache, in
     pieceTable.documentModel().history().execute(std::make_unique<FunctionalHistoryItem>(
         pieceTable, [target, newIndex, onChanged] { *target = newIndex; onChanged(); },
         [target, oldIndex, onChanged] { *target = oldIndex; onChanged(); }));
+    batch.commit();
 }
 
 } // namespace velmo::model

@@ -30,6 +30,7 @@ void TableStyle::changeTableProperties(const std::function<void(TablePropertiesI
         return;
     BatchUpdateScope batch(documentModel_);
     recordIndexChange(index, index, newIndex);
+    batch.commit();
 }
 
 void TableStyle::changeCellProperties(const std::function<void(TableCellPropertiesInfo&)>& change,
@@ -44,6 +45,7 @@ void TableStyle::changeCellProperties(const std::function<void(TableCellProperti
         return;
     BatchUpdateScope batch(documentModel_);
     recordIndexChange(index, index, newIndex);
+    batch.commit();
 }
 
 } // namespace velmo::model

@@ -125,6 +125,7 @@ TEST_F(HyperlinkFieldTest, UpdatesFollowTheCodeAndUndoGivesTheOldRecordBack)
             BatchUpdateScope step(document_);
             story().insertText(story().fields()[0].resultStartLogPosition() - 1, u" \\l top");
             updateAll();
+            step.commit();
         },
         // The code is no link any more: the record goes with the old result.
         [&] {
@@ -133,6 +134,7 @@ TEST_F(HyperlinkFieldTest, UpdatesFollowTheCodeAndUndoGivesTheOldRecordBack)
             story().replaceText(field.startLogPosition() + 1, field.resultStartLogPosition() - field.startLogPosition() - 2,
                                 u"DOCVARIABLE none");
             updateAll();
+            step.commit();
         },
     };
     expectScriptRetracesDumps(document_, script);
