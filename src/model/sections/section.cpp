@@ -13,16 +13,12 @@ Section::Section(DocumentModel& documentModel, ParagraphIndex firstParagraphInde
 void Section::recordIndexChange(SectionRecordKind kind, int32_t oldIndex, int32_t newIndex)
 {
     PieceTable& main = documentModel_.mainPieceTable();
-    const auto apply = [this, kind, &main](int32_t index) {
+    model::recordIndexChange(main, oldIndex, newIndex, [this, kind, &main](int32_t index) {
         setIndexCore(kind, index);
         const RunIndex first = main.paragraph(firstParagraphIndex_).firstRunIndex();
         const RunIndex last = main.paragraph(lastParagraphIndex_).lastRunIndex();
         documentModel_.applyChanges(main, DocumentModelChangeType::ModifySection, first, last);
-    };
-    BatchUpdateScope batch(documentModel_);
-    documentModel_.history().execute(std::make_unique<FunctionalHistoryItem>(
-        main, [apply, newIndex] { apply(newIndex); }, [apply, oldIndex] { apply(oldIndex); }));
-    batch.commit();
+    });
 }
 
 void Section::reset()

@@ -3,9 +3,8 @@
 #include "core/positions.h"
 #include "model/story/content_type.h"
 #include "model/formatting/document_cache.h"
-#include "model/history/document_history.h"
 #include "model/document_model.h"
-#include "model/history/functional_history_item.h"
+#include "model/history/index_change_history_item.h"
 #include "model/sections/section_properties.h"
 
 #include <array>
@@ -99,16 +98,13 @@ public:
 
 private:
     [[nodiscard]] DocumentCache& cache() const noexcept { return documentModel_.cache(); }
+    /// Records the move of one record index as an undoable step; equal indices record nothing.
     void recordIndexChange(SectionRecordKind kind, int32_t oldIndex, int32_t newIndex);
 
     template <typename Info, typename Change>
     void changeRecord(SectionRecordKind kind, UniqueItemsCache<Info>& records, Change change)
     {
-        Info changed = records[index(kind)];
-        change(changed);
-        const int32_t newIndex = records.add(changed);
-        if (newIndex != index(kind))
-            recordIndexChange(kind, index(kind), newIndex);
+        recordIndexChange(kind, index(kind), storeChangedRecord(records, index(kind), change));
     }
 
     DocumentModel& documentModel_; // owns the section

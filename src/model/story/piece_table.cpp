@@ -3,10 +3,9 @@
 #include "core/editor_exception.h"
 #include "model/story/content_type.h"
 #include "model/styles/character_properties.h"
-#include "model/history/document_history.h"
 #include "model/document_model.h"
 #include "model/fields/field_collection.h"
-#include "model/history/functional_history_item.h"
+#include "model/history/index_change_history_item.h"
 #include "model/numbering/document_numbering.h"
 #include "model/styles/paragraph_properties.h"
 #include "model/formatting/merged_character_properties.h"
@@ -528,40 +527,27 @@ void PieceTable::setParagraphStyleIndex(ParagraphIndex paragraphIndex, int32_t s
     if (!documentModel_->styles().paragraphStyles().isIndexValid(styleIndex))
         throw core::EditorException::invalidValue(styleIndex, "paragraphStyleIndex");
     const int32_t oldIndex = paragraph(paragraphIndex).paragraphStyleIndex();
-    if (oldIndex == styleIndex)
-        return;
-    const auto apply = [this, paragraphIndex](int32_t index) {
+    recordIndexChange(*this, oldIndex, styleIndex, [this, paragraphIndex](int32_t index) {
         Paragraph& target = paragraph(paragraphIndex);
         target.setParagraphStyleIndex(index);
         target.setMergedParagraphFormattingCacheIndex(-1);
         for (RunIndex run = target.firstRunIndex(); run <= target.lastRunIndex(); ++run)
             this->run(run).setMergedCharacterFormattingCacheIndex(-1);
         target.notifyParagraphPropertiesChanged(ParagraphPropertiesTraits::kAllChangeActions);
-    };
-    BatchUpdateScope batch(*documentModel_);
-    documentModel_->history().execute(std::make_unique<FunctionalHistoryItem>(
-        *this, [apply, styleIndex] { apply(styleIndex); }, [apply, oldIndex] { apply(oldIndex); }));
-    batch.commit();
+    });
 }
 
 void PieceTable::setCharacterStyleIndex(RunIndex runIndex, int32_t styleIndex)
 {
     if (!documentModel_->styles().characterStyles().isIndexValid(styleIndex))
         throw core::EditorException::invalidValue(styleIndex, "characterStyleIndex");
-    const int32_t oldIndex = run(runIndex).characterStyleIndex();
-    if (oldIndex == styleIndex)
-        return;
-    const auto apply = [this, runIndex](int32_t index) {
+    recordIndexChange(*this, run(runIndex).characterStyleIndex(), styleIndex, [this, runIndex](int32_t index) {
         TextRunBase& target = run(runIndex);
         target.setCharacterStyleIndex(index);
         target.setMergedCharacterFormattingCacheIndex(-1);
         documentModel_->resetMerging();
         documentModel_->applyChangesCore(*this, CharacterPropertiesTraits::kAllChangeActions, runIndex, runIndex);
-    };
-    BatchUpdateScope batch(*documentModel_);
-    documentModel_->history().execute(std::make_unique<FunctionalHistoryItem>(
-        *this, [apply, styleIndex] { apply(styleIndex); }, [apply, oldIndex] { apply(oldIndex); }));
-    batch.commit();
+    });
 }
 
 void PieceTable::replaceMarkRunCore(RunIndex runIndex, RunKind newKind)

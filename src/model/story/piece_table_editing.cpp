@@ -6,6 +6,7 @@
 #include "model/styles/character_properties.h"
 #include "model/story/content_type.h"
 #include "model/history/document_history.h"
+#include "model/history/index_change_history_item.h"
 #include "model/document_model.h"
 #include "model/story/paragraph_history_items.h"
 #include "model/styles/paragraph_properties.h"
@@ -477,11 +478,11 @@ void PieceTable::splitRunByCharset(RunIndex runIndex)
     for (size_t part = 0; part < parts.size(); ++part) {
         if (parts[part].fontName == fontName)
             continue;
-        CharacterFormattingBase properties = cache[propertiesIndex];
-        properties.setFontName(parts[part].fontName);
+        const int32_t partIndex = storeChangedRecord(
+            cache, propertiesIndex, [&](CharacterFormattingBase& properties) { properties.setFontName(parts[part].fontName); });
         const RunIndex partRun = runIndex + static_cast<int32_t>(part);
         documentModel_->history().execute(std::make_unique<CharacterPropertiesIndexChangedHistoryItem>(
-            *this, partRun, propertiesIndex, cache.add(properties), CharacterPropertiesTraits::kAllChangeActions));
+            *this, partRun, propertiesIndex, partIndex, CharacterPropertiesTraits::kAllChangeActions));
     }
     batch.commit();
 }

@@ -5,6 +5,7 @@
 #include "model/fields/document_field_services.h"
 #include "model/history/document_history.h"
 #include "model/history/functional_history_item.h"
+#include "model/history/index_change_history_item.h"
 #include "model/story/piece_table.h"
 
 #include <cstdio>
@@ -83,16 +84,10 @@ void StyleBase::setParent(StyleBase* parent)
 
 void StyleBase::recordIndexChange(int32_t& index, int32_t oldIndex, int32_t newIndex)
 {
-    documentModel_.history().execute(std::make_unique<FunctionalHistoryItem>(
-        documentModel_.mainPieceTable(),
-        [this, &index, newIndex] {
-            index = newIndex;
-            onStyleChanged();
-        },
-        [this, &index, oldIndex] {
-            index = oldIndex;
-            onStyleChanged();
-        }));
+    model::recordIndexChange(documentModel_.mainPieceTable(), oldIndex, newIndex, [this, &index](int32_t value) {
+        index = value;
+        onStyleChanged();
+    });
 }
 
 void StyleBase::onStyleChanged()

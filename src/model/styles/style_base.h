@@ -51,7 +51,8 @@ protected:
     /// Recomputes every effective formatting and relayouts the main text after a style change.
     void onStyleChanged();
     /// Records setting one of the style's cache indices from `oldIndex` to `newIndex` as an
-    /// undoable step; `index` is a member of this style.
+    /// undoable step that recomputes the formatting both ways; `index` is a member of this style.
+    /// Equal indices record nothing.
     void recordIndexChange(int32_t& index, int32_t oldIndex, int32_t newIndex);
 
     DocumentModel& documentModel_; // owns the collection that owns the style
