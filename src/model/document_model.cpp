@@ -19,6 +19,7 @@
 #include "model/sections/section_headers_footers.h"
 #include "model/story/selection.h"
 #include "model/story/unsafe_document_model_editor.h"
+#include "model/tables/table_cells_manager.h"
 
 #include <algorithm>
 #include <set>

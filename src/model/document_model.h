@@ -14,7 +14,6 @@
 #include "model/fields/document_field_services.h"
 #include "model/fields/document_variable_collection.h"
 #include "model/fields/field_options.h"
-#include "model/story/input_position.h"
 #include "model/story/last_inserted_run_info.h"
 
 #include <functional>
@@ -38,6 +37,7 @@ class FieldCalculatorService;
 class FootNote;
 class FootNoteRunBase;
 class IDocumentModelListener;
+struct InputPosition;
 class MainContentType;
 class NoteContentTypeBase;
 class PieceTable;

@@ -12,6 +12,7 @@
 #include "model/sections/section_headers_footers.h"
 #include "model/story/selection.h"
 #include "model/tables/table.h"
+#include "model/tables/table_cells_manager.h"
 #include "model_test_support.h"
 
 #include <gtest/gtest.h>

@@ -7,6 +7,7 @@
 #include "model/story/piece_table.h"
 #include "model/styles/property_modifiers.h"
 #include "model/story/runs.h"
+#include "model/tables/table_cells_manager.h"
 #include "model_test_support.h"
 
 #include <gtest/gtest.h>

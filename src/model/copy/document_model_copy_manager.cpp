@@ -14,6 +14,7 @@
 #include "model/styles/tab_properties.h"
 #include "model/history/document_history.h"
 #include "model/tables/table.h"
+#include "model/tables/table_cells_manager.h"
 #include "model/tables/table_history_items.h"
 
 #include <algorithm>

@@ -4,6 +4,7 @@
 #include "model/fields/calculated_field_base.h"
 #include "model/fields/field.h"
 #include "model/fields/sequential_field_manager.h"
+#include "model/hyperlinks/hyperlink_info_collection.h"
 #include "model/story/piece_table.h"
 #include "model/story/runs.h"
 

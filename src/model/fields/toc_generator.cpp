@@ -2,6 +2,7 @@
 
 #include "core/case_insensitive.h"
 #include "model/bookmarks/bookmark.h"
+#include "model/bookmarks/bookmark_collection.h"
 #include "model/document_model.h"
 #include "model/fields/calculated_field_base.h"
 #include "model/fields/field.h"

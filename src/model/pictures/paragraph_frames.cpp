@@ -8,6 +8,7 @@
 #include "model/styles/paragraph_style.h"
 #include "model/story/piece_table.h"
 #include "model/tables/table.h"
+#include "model/tables/table_cells_manager.h"
 
 namespace velmo::model {
 

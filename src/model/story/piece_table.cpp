@@ -4,6 +4,10 @@
 #include "model/story/content_type.h"
 #include "model/styles/character_properties.h"
 #include "model/document_model.h"
+#include "model/bookmarks/bookmark_collection.h"
+#include "model/hyperlinks/hyperlink_info_collection.h"
+#include "model/numbering/numbering_list_calculator_cache.h"
+#include "model/tables/table_cells_manager.h"
 #include "model/fields/field_collection.h"
 #include "model/history/index_change_history_item.h"
 #include "model/numbering/document_numbering.h"
@@ -26,7 +30,13 @@ bool isNoteReference(const TextRunBase& run) noexcept
 } // namespace
 
 PieceTable::PieceTable(DocumentModel& documentModel, ContentTypeBase& contentType)
-    : documentModel_(&documentModel), contentType_(&contentType), fields_(std::make_unique<FieldCollection>(*this))
+    : documentModel_(&documentModel),
+      contentType_(&contentType),
+      tableCellsManager_(std::make_unique<TableCellsManager>(*this)),
+      fields_(std::make_unique<FieldCollection>(*this)),
+      numberingListCalculatorCache_(std::make_unique<NumberingListCalculatorCache>()),
+      bookmarks_(std::make_unique<BookmarkCollection>()),
+      hyperlinkInfos_(std::make_unique<HyperlinkInfoCollection>())
 {
     createEmptyContent();
 }
@@ -54,9 +64,9 @@ void PieceTable::clear()
     for (int32_t index = 0; index < paragraphs_.count(); ++index)
         countNumberingReference(paragraphs_.at(ParagraphIndex(index)), false);
     preCalculatedNumberingListTexts_.clear();
-    tableCellsManager_.clear();
-    bookmarks_.clear();
-    hyperlinkInfos_.clear();
+    tableCellsManager_->clear();
+    bookmarks_->clear();
+    hyperlinkInfos_->clear();
     fields_->clear();
     textBoxes_.clear(); // the runs going now own them
     paragraphs_.clear();
@@ -216,7 +226,7 @@ CharacterFormattingInfo PieceTable::mergeCharacterLayers(int32_t propertiesIndex
         for (const ParagraphStyle* style = &styles.paragraphStyles()[paragraphStyleIndex]; style; style = style->parentStyle())
             merged.merge(properties[style->characterPropertiesIndex()]);
     }
-    if (const TableCell* cell = tableCellsManager_.cell(paragraph.index()))
+    if (const TableCell* cell = tableCellsManager_->cell(paragraph.index()))
         mergeTableStyleCharacterProperties(merged, *cell);
     merged.merge(properties[DocumentCache::kDefaultPropertiesIndex]);
     return merged.info();
@@ -242,7 +252,7 @@ const ParagraphFormattingInfo& PieceTable::mergedParagraphFormatting(const Parag
         }
         if (listLevel && !ownList)
             merged.merge(properties[listLevel->paragraphPropertiesIndex]);
-        if (const TableCell* cell = tableCellsManager_.cell(paragraph.index()))
+        if (const TableCell* cell = tableCellsManager_->cell(paragraph.index()))
             mergeTableStyleParagraphProperties(merged, *cell);
         merged.merge(properties[DocumentCache::kDefaultPropertiesIndex]);
         paragraph.setMergedParagraphFormattingCacheIndex(cache.mergedParagraphFormattingInfoCache().add(merged.info()));
@@ -376,7 +386,7 @@ void PieceTable::insertRunCore(ParagraphIndex paragraphIndex, RunIndex runIndex,
     paragraph.length_ += length;
     ++paragraph.runCount_;
     shiftParagraphsAfter(paragraphIndex, 1, length);
-    bookmarks_.onRunInserted(runIndex, length, notificationId);
+    bookmarks_->onRunInserted(runIndex, length, notificationId);
     fields_->onRunInserted(runIndex);
     documentModel_->onRunInserted(*this, runIndex);
     inserted.afterRunInserted();
@@ -394,7 +404,7 @@ std::unique_ptr<TextRunBase> PieceTable::removeRunCore(ParagraphIndex paragraphI
     paragraph.length_ -= length;
     --paragraph.runCount_;
     shiftParagraphsAfter(paragraphIndex, -1, -length);
-    bookmarks_.onRunRemoved(runIndex, length, notificationId);
+    bookmarks_->onRunRemoved(runIndex, length, notificationId);
     fields_->onRunRemoved(runIndex);
     documentModel_->onRunRemoved(*this, runIndex);
     if (isNoteReference(*removed.front()))
@@ -413,7 +423,7 @@ void PieceTable::splitRunCore(ParagraphIndex paragraphIndex, RunIndex runIndex, 
     runs_.insert(runIndex.value() + 1, std::unique_ptr<TextRunBase>(static_cast<TextRunBase*>(tail.release())));
     ++paragraph.runCount_;
     shiftParagraphsAfter(paragraphIndex, 1, 0);
-    bookmarks_.onRunSplit(runIndex, offset);
+    bookmarks_->onRunSplit(runIndex, offset);
     fields_->onRunInserted(runIndex + 1);
     documentModel_->onRunInserted(*this, runIndex + 1);
 }
@@ -428,7 +438,7 @@ void PieceTable::joinRunsCore(ParagraphIndex paragraphIndex, RunIndex runIndex)
     head.setLength(headLength + tailLength);
     --paragraph.runCount_;
     shiftParagraphsAfter(paragraphIndex, -1, 0);
-    bookmarks_.onRunJoined(runIndex, headLength);
+    bookmarks_->onRunJoined(runIndex, headLength);
     fields_->onRunRemoved(runIndex + 1);
     documentModel_->onRunRemoved(*this, runIndex + 1);
 }
@@ -440,7 +450,7 @@ void PieceTable::changeRunLengthCore(ParagraphIndex paragraphIndex, RunIndex run
     target.setLength(target.length() + delta);
     paragraph.length_ += delta;
     shiftParagraphsAfter(paragraphIndex, 0, delta);
-    bookmarks_.onRunLengthChanged(runIndex, delta, target.length());
+    bookmarks_->onRunLengthChanged(runIndex, delta, target.length());
 }
 
 void PieceTable::splitParagraphCore(ParagraphIndex paragraphIndex, RunIndex markRunIndex,

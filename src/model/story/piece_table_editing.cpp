@@ -8,6 +8,7 @@
 #include "model/history/document_history.h"
 #include "model/history/index_change_history_item.h"
 #include "model/document_model.h"
+#include "model/tables/table_cells_manager.h"
 #include "model/story/paragraph_history_items.h"
 #include "model/styles/paragraph_properties.h"
 #include "model/styles/property_modifiers.h"
@@ -330,7 +331,7 @@ void PieceTable::deleteContent(DocumentLogPosition logPosition, int32_t length)
         }
         // A mark between two cells (or a cell and the text around its table) stays, so that
         // tables keep their shape; only the content before it goes.
-        if (deletesMark && tableCellsManager_.cell(paragraphIndex) == tableCellsManager_.cell(paragraphIndex + 1))
+        if (deletesMark && tableCellsManager_->cell(paragraphIndex) == tableCellsManager_->cell(paragraphIndex + 1))
             mergeParagraphWithNext(paragraphIndex, paragraphIndex > firstParagraph);
     }
     documentModel_->applyChanges(*this, DocumentModelChangeType::DeleteContent, firstRun, firstRun);
@@ -340,7 +341,7 @@ void PieceTable::deleteContent(DocumentLogPosition logPosition, int32_t length)
 void PieceTable::removeTablesInside(DocumentLogPosition start, DocumentLogPosition end)
 {
     std::vector<Table*> inside;
-    for (const auto& table : tableCellsManager_.tables()) {
+    for (const auto& table : tableCellsManager_->tables()) {
         const DocumentLogPosition tableStart = paragraph(table->startParagraphIndex()).logPosition();
         const DocumentLogPosition tableEnd = paragraph(table->endParagraphIndex()).endLogPosition() + 1;
         if (start <= tableStart && tableEnd <= end)

@@ -7,6 +7,7 @@
 #include "model/styles/character_style.h"
 #include "model/history/document_history.h"
 #include "model/document_model.h"
+#include "model/hyperlinks/hyperlink_info_collection.h"
 #include "model/fields/field.h"
 #include "model/fields/field_collection.h"
 #include "model/fields/field_history_items.h"
@@ -59,10 +60,15 @@ void setRunProperties(TextRunBase& run, const CharacterFormattingBase& propertie
 
 } // namespace
 
+bool PieceTable::isHyperlinkField(int32_t fieldIndex) const noexcept
+{
+    return hyperlinkInfos_->isHyperlink(fieldIndex);
+}
+
 const HyperlinkInfo& PieceTable::hyperlinkInfo(int32_t fieldIndex) const noexcept
 {
     static const HyperlinkInfo kNone;
-    const HyperlinkInfo* info = hyperlinkInfos_.find(fieldIndex);
+    const HyperlinkInfo* info = hyperlinkInfos_->find(fieldIndex);
     return info ? *info : kNone;
 }
 

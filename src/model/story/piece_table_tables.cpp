@@ -4,6 +4,7 @@
 #include "core/editor_exception.h"
 #include "model/history/document_history.h"
 #include "model/document_model.h"
+#include "model/tables/table_cells_manager.h"
 #include "model/tables/table.h"
 #include "model/tables/table_history_items.h"
 
@@ -18,7 +19,7 @@ constexpr int64_t kMaxInsertedTableCells = 1'000'000;
 
 Table& PieceTable::createTable(ParagraphIndex first, int32_t rowCount, int32_t cellCount)
 {
-    std::unique_ptr<Table> table = tableCellsManager_.createTableCore(first, rowCount, cellCount);
+    std::unique_ptr<Table> table = tableCellsManager_->createTableCore(first, rowCount, cellCount);
     Table& created = *table;
     BatchUpdateScope batch(*documentModel_);
     documentModel_->history().execute(std::make_unique<TableInsertedHistoryItem>(*this, std::move(table)));

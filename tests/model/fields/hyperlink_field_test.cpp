@@ -2,6 +2,7 @@
 // document or the field's code leaves them alone or takes the link away.
 #include "model/history/document_history.h"
 #include "model/fields/field_updater.h"
+#include "model/hyperlinks/hyperlink_info_collection.h"
 #include "model/sections/section.h"
 #include "model/sections/section_headers_footers.h"
 #include "field_test_support.h"
