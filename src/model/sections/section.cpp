@@ -1,11 +1,13 @@
 #include "model/sections/section.h"
 
+#include "model/document_model.h"
 #include "model/story/piece_table.h"
 
 namespace velmo::model {
 
 Section::Section(DocumentModel& documentModel, ParagraphIndex firstParagraphIndex, ParagraphIndex lastParagraphIndex) noexcept
-    : documentModel_(documentModel), firstParagraphIndex_(firstParagraphIndex), lastParagraphIndex_(lastParagraphIndex)
+    : documentModel_(documentModel), cache_(documentModel.cache()), firstParagraphIndex_(firstParagraphIndex),
+      lastParagraphIndex_(lastParagraphIndex)
 {
     indices_[static_cast<size_t>(SectionRecordKind::EndNote)] = DocumentCache::kEndNoteDefaultIndex;
 }
