@@ -270,8 +270,8 @@ TEST(DocumentStylesTest, StyleIdsComeFromTheDocumentsRandomSource)
     // Draws 0x10..0x13 make the two 64-bit halves; the version and variant bits are set in them.
     EXPECT_EQ(style.id(), u"{00000010-0000-4011-8000-001200000013}");
     EXPECT_EQ(style.id(), u"{00000010-0000-4011-8000-001200000013}") << "kept once drawn";
-    EXPECT_EQ(document.styles().paragraphStyles().styleIndexById(style.id()), heading);
     EXPECT_EQ(next, 0x14u);
+    EXPECT_EQ(document.styles().paragraphStyles().styleIndexById(style.id()), heading);
 }
 
 } // namespace
