@@ -5,6 +5,7 @@
 #include "formats/docx/open_xml_values.h"
 #include "formats/xml/xml_reader.h"
 #include "formats/docx_test_support.h"
+#include "model/hyperlinks/hyperlink_info.h"
 #include "model/story/content_type.h"
 #include "model/fields/field_collection.h"
 #include "model/story/piece_table.h"
