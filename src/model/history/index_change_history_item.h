@@ -40,7 +40,8 @@ void recordIndexChange(PieceTable& pieceTable, int32_t oldIndex, int32_t newInde
 {
     if (newIndex == oldIndex)
         return;
-    executeInOwnBatch(pieceTable, std::make_unique<IndexChangeHistoryItem<Apply>>(pieceTable, oldIndex, newIndex, std::move(apply)));
+    executeInOwnBatch(pieceTable,
+                      std::make_unique<IndexChangeHistoryItem<Apply>>(pieceTable, oldIndex, newIndex, std::move(apply)));
 }
 
 /// The index of the record that `change` makes of a copy of `cache[index]`, stored in `cache`;

@@ -110,7 +110,7 @@ private:
     }
 
     DocumentModel& documentModel_; // owns the section
-    DocumentCache& cache_;          // the document's, kept apart so that this header needs no DocumentModel
+    DocumentCache& cache_; // the document's, held here so that this header needs no DocumentModel
     ParagraphIndex firstParagraphIndex_;
     ParagraphIndex lastParagraphIndex_;
     std::array<int32_t, 8> indices_{}; // by SectionRecordKind

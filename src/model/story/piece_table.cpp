@@ -30,13 +30,10 @@ bool isNoteReference(const TextRunBase& run) noexcept
 } // namespace
 
 PieceTable::PieceTable(DocumentModel& documentModel, ContentTypeBase& contentType)
-    : documentModel_(&documentModel),
-      contentType_(&contentType),
-      tableCellsManager_(std::make_unique<TableCellsManager>(*this)),
+    : documentModel_(&documentModel), contentType_(&contentType), tableCellsManager_(std::make_unique<TableCellsManager>(*this)),
       fields_(std::make_unique<FieldCollection>(*this)),
       numberingListCalculatorCache_(std::make_unique<NumberingListCalculatorCache>()),
-      bookmarks_(std::make_unique<BookmarkCollection>()),
-      hyperlinkInfos_(std::make_unique<HyperlinkInfoCollection>())
+      bookmarks_(std::make_unique<BookmarkCollection>()), hyperlinkInfos_(std::make_unique<HyperlinkInfoCollection>())
 {
     createEmptyContent();
 }
