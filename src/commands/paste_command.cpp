@@ -60,10 +60,13 @@ void PieceTablePasteCommand::execute()
             model::BatchUpdateScope attempt(documentModel_);
             const DocumentLogPosition end = candidate->paste(story, start, clipboard_);
             selection.collapse(end);
-            return;
+            attempt.commit();
         } catch (...) {
             lastError = std::current_exception();
+            continue;
         }
+        batch.commit();
+        return;
     }
     // Nothing could be pasted: leaving by the error rolls the deletion back too.
     std::rethrow_exception(lastError);

@@ -1,5 +1,6 @@
 #include "formats/document_model_exporter.h"
 
+#include "model/bookmarks/bookmark_collection.h"
 #include "model/document_model.h"
 #include "model/story/piece_table.h"
 #include "model/story/runs.h"

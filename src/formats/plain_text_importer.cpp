@@ -83,21 +83,16 @@ void PlainTextImporter::importContent(std::span<const uint8_t> bytes)
     const std::vector<std::u16string> lines = splitPlainTextLines(text);
     text = std::u16string();
 
-    documentModel_.beginSetContent();
-    try {
-        model::PieceTable& story = documentModel_.mainPieceTable();
-        model::InputPosition position = story.createInputPosition(DocumentLogPosition(0));
-        for (size_t index = 0; index < lines.size(); ++index) {
-            if (index > 0)
-                story.insertParagraph(position);
-            story.insertText(position, lines[index]);
-            documentModel_.resetMerging();
-        }
-    } catch (...) {
-        documentModel_.endSetContent(model::DocumentModelChangeType::LoadNewDocument, false);
-        throw;
+    model::SetContentScope setContent(documentModel_);
+    model::PieceTable& story = documentModel_.mainPieceTable();
+    model::InputPosition position = story.createInputPosition(DocumentLogPosition(0));
+    for (size_t index = 0; index < lines.size(); ++index) {
+        if (index > 0)
+            story.insertParagraph(position);
+        story.insertText(position, lines[index]);
+        documentModel_.resetMerging();
     }
-    documentModel_.endSetContent(model::DocumentModelChangeType::LoadNewDocument, options_.updateFields, options_.fieldUpdateOnLoad);
+    setContent.commit(model::DocumentModelChangeType::LoadNewDocument, options_.updateFields, options_.fieldUpdateOnLoad);
 }
 
 } // namespace velmo::formats

@@ -4,6 +4,7 @@
 #include "model/story/piece_table.h"
 #include "model/story/runs.h"
 #include "model/tables/table.h"
+#include "model/tables/table_cells_manager.h"
 #include "model/tables/table_normalization.h"
 
 #include <algorithm>

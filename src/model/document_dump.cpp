@@ -1,6 +1,9 @@
 #include "model/document_dump.h"
 
 #include "core/unicode_text.h"
+#include "model/bookmarks/bookmark.h"
+#include "model/bookmarks/bookmark_collection.h"
+#include "model/hyperlinks/hyperlink_info_collection.h"
 #include "model/story/content_type.h"
 #include "model/document_model.h"
 #include "model/fields/field.h"
@@ -13,6 +16,7 @@
 #include "model/story/runs.h"
 #include "model/sections/section.h"
 #include "model/tables/table.h"
+#include "model/tables/table_cells_manager.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,6 +1,7 @@
 #include "model/document_model.h"
 
 #include "core/editor_exception.h"
+#include "core/scope_guard.h"
 #include "model/story/content_type.h"
 #include "model/history/document_history.h"
 #include "model/document_model_listener.h"
@@ -18,6 +19,7 @@
 #include "model/sections/section_headers_footers.h"
 #include "model/story/selection.h"
 #include "model/story/unsafe_document_model_editor.h"
+#include "model/tables/table_cells_manager.h"
 
 #include <algorithm>
 #include <set>
@@ -141,6 +143,7 @@ void DocumentModel::changeDocumentInfo(const std::function<void(DocumentInfo&)>&
             applyChangesCore(mainPieceTable(), DocumentModelChangeActions::Redraw | DocumentModelChangeActions::ResetAllPrimaryLayout,
                              RunIndex(0), RunIndex(mainPieceTable().runCount() - 1));
         }));
+    batch.commit();
 }
 
 NoteContentTypeBase& DocumentModel::insertNote(InputPosition& position, RunKind kind)
@@ -348,6 +351,7 @@ void DocumentModel::applySectionFormatting(DocumentLogPosition start, int32_t le
     BatchUpdateScope batch(*this);
     for (SectionIndex index = first; index <= last; ++index)
         modifier(section(index), index);
+    batch.commit();
 }
 
 void DocumentModel::insertSection(DocumentLogPosition logPosition)
@@ -365,6 +369,7 @@ void DocumentModel::insertSection(DocumentLogPosition logPosition)
     editor.replaceParagraphRunWithSectionRun(markRunIndex);
     editor.insertSection(sectionIndex, paragraphIndex);
     applyChanges(main, DocumentModelChangeType::InsertSection, markRunIndex, markRunIndex);
+    batch.commit();
 }
 
 void DocumentModel::insertSectionCore(SectionIndex index, std::unique_ptr<Section> section)
@@ -486,6 +491,7 @@ void DocumentModel::applyChangesCore(PieceTable& pieceTable, DocumentModelChange
     if (!deferredChanges_) {
         BatchUpdateScope batch(*this);
         applyChangesCore(pieceTable, actions, startRunIndex, endRunIndex);
+        batch.commit();
         return;
     }
     DocumentModelDeferredChanges& changes = *deferredChanges_;
@@ -540,18 +546,22 @@ void DocumentModel::endSetContent(DocumentModelChangeType changeType, bool updat
     endUpdate();
 }
 
+void DocumentModel::abortSetContent() noexcept
+{
+    try {
+        endSetContent(DocumentModelChangeType::LoadNewDocument, false);
+    } catch (...) {
+        // The reader's error is already on its way; this one would only hide it.
+    }
+}
+
 void DocumentModel::updateFieldsOnLoad(const FieldUpdateOnLoadOptions& options)
 {
     // Still in set-content mode: what the updates change is part of the loaded content.
     fieldCalculatorService_->beginUpdateFieldsOnLoad(options);
-    try {
-        for (PieceTable* story : pieceTables(true))
-            FieldUpdater(*story).updateFields(UpdateFieldOperationType::Load);
-    } catch (...) {
-        fieldCalculatorService_->endUpdateFieldsOnLoad();
-        throw;
-    }
-    fieldCalculatorService_->endUpdateFieldsOnLoad();
+    const core::ScopeGuard endUpdateFieldsOnLoad([this] { fieldCalculatorService_->endUpdateFieldsOnLoad(); });
+    for (PieceTable* story : pieceTables(true))
+        FieldUpdater(*story).updateFields(UpdateFieldOperationType::Load);
 }
 
 void DocumentModel::clearDocument()

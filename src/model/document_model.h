@@ -14,10 +14,8 @@
 #include "model/fields/document_field_services.h"
 #include "model/fields/document_variable_collection.h"
 #include "model/fields/field_options.h"
-#include "model/story/input_position.h"
 #include "model/story/last_inserted_run_info.h"
 
-#include <exception>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -39,6 +37,7 @@ class FieldCalculatorService;
 class FootNote;
 class FootNoteRunBase;
 class IDocumentModelListener;
+struct InputPosition;
 class MainContentType;
 class NoteContentTypeBase;
 class PieceTable;
@@ -182,6 +181,9 @@ public:
     void beginSetContent();
     void endSetContent(DocumentModelChangeType changeType, bool updateFields = true,
                        const FieldUpdateOnLoadOptions& updateOnLoadOptions = {});
+    /// Ends set-content mode after a failed read, keeping what was read: endSetContent without
+    /// field updates. A failure here is dropped, as the reader's error is the one to report.
+    void abortSetContent() noexcept;
     [[nodiscard]] bool isSetContentMode() const noexcept { return deferredChanges_ && deferredChanges_->isSetContentMode; }
 
     /// Empties every story back to one empty paragraph in one section, with a fresh history.
@@ -258,26 +260,56 @@ private:
     std::vector<IDocumentModelListener*> listeners_; // not owned; they unregister before they die
 };
 
-/// Holds a batch update for a scope; a scope left by an exception cancels the batch.
+/// Holds a batch update for a scope. The normal path ends it with commit(); a scope left without
+/// it (by an exception) cancels the batch, rolling its steps back. Ending a batch reports the
+/// changes and may fail, which a destructor must not, hence the explicit commit.
 class BatchUpdateScope {
 public:
-    explicit BatchUpdateScope(DocumentModel& documentModel) : documentModel_(documentModel), exceptions_(std::uncaught_exceptions())
+    explicit BatchUpdateScope(DocumentModel& documentModel) : documentModel_(documentModel) { documentModel_.beginUpdate(); }
+    ~BatchUpdateScope()
     {
-        documentModel_.beginUpdate();
-    }
-    ~BatchUpdateScope() noexcept(false)
-    {
-        if (std::uncaught_exceptions() > exceptions_)
+        if (!committed_)
             documentModel_.cancelUpdate();
-        else
-            documentModel_.endUpdate();
     }
     BatchUpdateScope(const BatchUpdateScope&) = delete;
     BatchUpdateScope& operator=(const BatchUpdateScope&) = delete;
 
+    /// Ends the batch; when that fails, the destructor still cancels it.
+    void commit()
+    {
+        documentModel_.endUpdate();
+        committed_ = true;
+    }
+
 private:
     DocumentModel& documentModel_;
-    int exceptions_;
+    bool committed_ = false;
+};
+
+/// Holds the set-content mode of a reader for a scope. The normal path ends it with commit(); a
+/// scope left without it (the reader failed) ends it keeping what was read, without updating
+/// fields, and without letting a second failure hide the reader's own error.
+class SetContentScope {
+public:
+    explicit SetContentScope(DocumentModel& documentModel) : documentModel_(documentModel) { documentModel_.beginSetContent(); }
+    ~SetContentScope()
+    {
+        if (!committed_)
+            documentModel_.abortSetContent();
+    }
+    SetContentScope(const SetContentScope&) = delete;
+    SetContentScope& operator=(const SetContentScope&) = delete;
+
+    /// Ends set-content mode as DocumentModel::endSetContent does.
+    void commit(DocumentModelChangeType changeType, bool updateFields, const FieldUpdateOnLoadOptions& updateOnLoadOptions)
+    {
+        committed_ = true; // from here on, a failure has nothing left to abort
+        documentModel_.endSetContent(changeType, updateFields, updateOnLoadOptions);
+    }
+
+private:
+    DocumentModel& documentModel_;
+    bool committed_ = false;
 };
 
 } // namespace velmo::model

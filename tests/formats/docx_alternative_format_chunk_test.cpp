@@ -6,6 +6,7 @@
 #include "model/numbering/document_numbering.h"
 #include "model/story/piece_table.h"
 #include "model/tables/table.h"
+#include "model/tables/table_cells_manager.h"
 
 #include <gtest/gtest.h>
 

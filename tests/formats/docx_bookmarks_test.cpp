@@ -4,6 +4,8 @@
 #include "formats/bookmark_collector.h"
 #include "formats/docx_test_support.h"
 #include "formats/zip/zip_stream_reader.h"
+#include "model/bookmarks/bookmark.h"
+#include "model/bookmarks/bookmark_collection.h"
 #include "model/story/content_type.h"
 #include "model/history/document_history.h"
 #include "model/story/piece_table.h"

@@ -7,6 +7,7 @@
 #include "model/fields/field.h"
 #include "model/fields/field_collection.h"
 #include "model/fields/field_scanner.h"
+#include "model/hyperlinks/hyperlink_info_collection.h"
 #include "model/model_test_support.h"
 #include "model/story/piece_table.h"
 

@@ -5,12 +5,14 @@
 #include "formats/story_builder.h"
 #include "formats/xml/xml_reader.h"
 #include "formats/docx_test_support.h"
+#include "model/hyperlinks/hyperlink_info.h"
 #include "model/story/content_type.h"
 #include "model/fields/field_collection.h"
 #include "model/story/piece_table.h"
 #include "model/story/runs.h"
 #include "model/sections/section.h"
 #include "model/tables/table.h"
+#include "model/tables/table_cells_manager.h"
 
 #include <gtest/gtest.h>
 

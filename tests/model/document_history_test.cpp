@@ -68,6 +68,8 @@ TEST_F(ModifiedFlagTest, FormattingOnlyStepsAndNestedTransactions)
         CharacterProperties(story().run(RunIndex(0))).setFontBold(true);
         ParagraphIndex paragraph(0);
         story().setParagraphStyleIndex(paragraph, document_.styles().headingParagraphStyle(1));
+        inner.commit();
+        outer.commit();
     }
     EXPECT_EQ(history().count(), 2) << "nested transactions make one step";
     EXPECT_TRUE(document_.isModified());

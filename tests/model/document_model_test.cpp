@@ -82,6 +82,7 @@ TEST(DocumentModelBatchTest, ChangesAreReportedOnceAtTheOutermostEnd)
         document.insertSection(DocumentLogPosition(1));
         EXPECT_EQ(recorder.ends, 0);
         EXPECT_TRUE(document.isUpdateLocked());
+        batch.commit();
     }
     EXPECT_EQ(recorder.begins, 1);
     EXPECT_EQ(recorder.ends, 1);
@@ -107,6 +108,7 @@ TEST(DocumentModelBatchTest, AFailureInsideABatchRollsItsStepsBack)
             story.insertText(DocumentLogPosition(4), u" more");
             story.insertParagraph(DocumentLogPosition(2));
             story.deleteContent(DocumentLogPosition(0), 100);
+            batch.commit();
         },
         core::EditorException);
     EXPECT_EQ(story.storyText(), u"keep\r");

@@ -258,5 +258,21 @@ TEST(DocumentStylesTest, BuiltInAndHeadingStyles)
     EXPECT_EQ(styles.tocStyle(2), -1);
 }
 
+TEST(DocumentStylesTest, StyleIdsComeFromTheDocumentsRandomSource)
+{
+    DocumentModel document;
+    uint32_t next = 0x10;
+    document.fieldServices().randomNumber = [&next] { return next++; };
+    const int32_t heading = document.styles().headingParagraphStyle(1);
+    EXPECT_EQ(next, 0x10u) << "making a style draws nothing";
+
+    const ParagraphStyle& style = document.styles().paragraphStyles()[heading];
+    // Draws 0x10..0x13 make the two 64-bit halves; the version and variant bits are set in them.
+    EXPECT_EQ(style.id(), u"{00000010-0000-4011-8000-001200000013}");
+    EXPECT_EQ(style.id(), u"{00000010-0000-4011-8000-001200000013}") << "kept once drawn";
+    EXPECT_EQ(next, 0x14u);
+    EXPECT_EQ(document.styles().paragraphStyles().styleIndexById(style.id()), heading);
+}
+
 } // namespace
 } // namespace velmo::model

@@ -12,6 +12,7 @@
 #include "model/sections/section_headers_footers.h"
 #include "model/story/selection.h"
 #include "model/tables/table.h"
+#include "model/tables/table_cells_manager.h"
 #include "model_test_support.h"
 
 #include <gtest/gtest.h>
@@ -172,6 +173,7 @@ TEST_F(EditingOperationsTest, UndoBringsBackTheSelectionOnlyWhenTheActionMovesTe
         BatchUpdateScope action(document_); // a typing command: text plus caret
         story().insertText(at(1), u"X");
         document_.selection().collapse(at(2));
+        action.commit();
     }
     document_.selection().collapse(at(4));
     history().undo();
@@ -198,6 +200,7 @@ TEST_F(EditingOperationsTest, AFailureInsideACommandLeavesTheModelAsBefore)
             story().deleteContent(at(1), 4);
             story().applyCharacterFormatting(at(0), 2, fontBoldModifier(true));
             story().insertText(at(-1), u"fails");
+            command.commit();
         },
         core::EditorException);
     EXPECT_EQ(dumpDocument(document_), before);

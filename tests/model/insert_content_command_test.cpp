@@ -5,6 +5,7 @@
 #include "model/history/document_history.h"
 #include "model/copy/document_model_copy_manager.h"
 #include "model/fields/field_test_support.h"
+#include "model/hyperlinks/hyperlink_info_collection.h"
 #include "model/model_test_support.h"
 
 #include <gtest/gtest.h>

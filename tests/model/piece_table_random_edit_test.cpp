@@ -7,6 +7,7 @@
 #include "model/story/piece_table.h"
 #include "model/styles/property_modifiers.h"
 #include "model/story/runs.h"
+#include "model/tables/table_cells_manager.h"
 #include "model_test_support.h"
 
 #include <gtest/gtest.h>
@@ -241,6 +242,7 @@ TEST_P(PieceTableRandomEditTest, EveryStepMatchesThePlainStringAndUndoRedoReplay
         {
             BatchUpdateScope oneUndoStep(document_);
             step();
+            oneUndoStep.commit();
         }
         verifyAgainstReference();
         if (HasFatalFailure() || HasFailure()) {
@@ -276,6 +278,7 @@ TEST_P(PieceTableRandomEditTest, UndoAndRedoRetraceEveryDump)
         {
             BatchUpdateScope oneUndoStep(document_);
             step(true);
+            oneUndoStep.commit();
         }
         dumps.push_back(dumpDocument(document_));
         ASSERT_THAT(findIntegrityProblems(document_), ::testing::IsEmpty()) << "after step " << index;
@@ -291,6 +294,7 @@ TEST_P(PieceTableRandomEditTest, BookmarksFollowEveryStepAndUndoRedoRestoreThem)
         {
             BatchUpdateScope oneUndoStep(document_);
             step(false, true);
+            oneUndoStep.commit();
         }
         ASSERT_EQ(story().storyText(), reference_) << "after step " << index;
         verifyBookmarks();
@@ -312,6 +316,7 @@ TEST_P(PieceTableRandomEditTest, BookmarksAmongTablesThroughUndoAndRedo)
         {
             BatchUpdateScope oneUndoStep(document_);
             step(true, true);
+            oneUndoStep.commit();
         }
         dumps.push_back(dumpDocument(document_));
         ASSERT_THAT(findIntegrityProblems(document_), ::testing::IsEmpty()) << "after step " << index;

@@ -2,6 +2,7 @@
 #include "model/story/piece_table.h"
 #include "model/tables/table.h"
 #include "model/tables/table_border_calculator.h"
+#include "model/tables/table_cells_manager.h"
 #include "model/tables/table_grid_calculator.h"
 #include "model/tables/table_style_resolution.h"
 #include "model/tables/table_widths_calculator.h"

@@ -1,6 +1,7 @@
 #include "model/document_model.h"
 #include "model/story/piece_table.h"
 #include "model/tables/table.h"
+#include "model/tables/table_cells_manager.h"
 #include "model/tables/table_normalization.h"
 #include "model/tables/table_style.h"
 #include "model/tables/table_style_resolution.h"

@@ -4,6 +4,7 @@
 #include "model/document_model.h"
 #include "model/story/piece_table.h"
 #include "model/tables/table.h"
+#include "model/tables/table_cells_manager.h"
 #include "model_test_support.h"
 
 #include <gtest/gtest.h>

@@ -2,6 +2,7 @@
 #include "core/unicode_text.h"
 #include "formats/docx/open_xml_importer.h"
 #include "formats/story_builder.h"
+#include "model/bookmarks/bookmark.h"
 
 namespace velmo::formats {
 

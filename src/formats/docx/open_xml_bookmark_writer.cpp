@@ -1,6 +1,8 @@
 // Bookmark starts and ends in the parts that hold text.
 #include "formats/docx/open_xml_exporter.h"
 
+#include "model/bookmarks/bookmark.h"
+#include "model/bookmarks/bookmark_collection.h"
 #include "model/story/piece_table.h"
 
 #include <string>

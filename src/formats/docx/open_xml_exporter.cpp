@@ -13,6 +13,7 @@
 #include "model/story/runs.h"
 #include "model/sections/section.h"
 #include "model/tables/table.h"
+#include "model/tables/table_cells_manager.h"
 
 #include <algorithm>
 

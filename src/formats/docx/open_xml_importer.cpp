@@ -59,14 +59,9 @@ OpenXmlParagraphProperties OpenXmlImporter::emptyParagraphProperties() const
 
 void OpenXmlImporter::importContent(std::span<const uint8_t> bytes)
 {
-    documentModel_.beginSetContent();
-    try {
-        importPackage(bytes);
-    } catch (...) {
-        documentModel_.endSetContent(model::DocumentModelChangeType::LoadNewDocument, false);
-        throw;
-    }
-    documentModel_.endSetContent(model::DocumentModelChangeType::LoadNewDocument, options_.updateFields, options_.fieldUpdateOnLoad);
+    model::SetContentScope setContent(documentModel_);
+    importPackage(bytes);
+    setContent.commit(model::DocumentModelChangeType::LoadNewDocument, options_.updateFields, options_.fieldUpdateOnLoad);
 }
 
 std::optional<std::string> OpenXmlImporter::findRelatedPart(std::string_view typeWord, std::string_view defaultFileName) const

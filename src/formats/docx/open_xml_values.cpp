@@ -176,8 +176,22 @@ int32_t shadingPatternShare(model::ShadingPattern pattern) noexcept
     case ShadingPattern::Pct90: return 900;
     case ShadingPattern::Pct95: return 950;
     case ShadingPattern::Solid: return 1000;
-    default: return 0;
+    case ShadingPattern::Clear:
+    case ShadingPattern::DiagCross:
+    case ShadingPattern::DiagStripe:
+    case ShadingPattern::HorzCross:
+    case ShadingPattern::HorzStripe:
+    case ShadingPattern::Nil:
+    case ShadingPattern::ReverseDiagStripe:
+    case ShadingPattern::ThinDiagCross:
+    case ShadingPattern::ThinDiagStripe:
+    case ShadingPattern::ThinHorzCross:
+    case ShadingPattern::ThinHorzStripe:
+    case ShadingPattern::ThinReverseDiagStripe:
+    case ShadingPattern::ThinVertStripe:
+    case ShadingPattern::VertStripe: return 0;
     }
+    return 0; // not a member of the enumeration
 }
 
 std::string_view borderLineStyleWord(model::BorderLineStyle style) noexcept

@@ -123,11 +123,11 @@ void appendEscaped(std::string& out, std::string_view text)
 }
 
 /// Collects bytes in a small buffer and appends them in blocks, so encoding UTF-16 does not grow
-/// the output one byte at a time.
+/// the output one byte at a time. The caller flushes at the end: appending may fail, which a
+/// destructor must not.
 class BlockAppender {
 public:
     explicit BlockAppender(std::string& out) : out_(out) {}
-    ~BlockAppender() { flush(); }
     BlockAppender(const BlockAppender&) = delete;
     BlockAppender& operator=(const BlockAppender&) = delete;
 
@@ -142,14 +142,13 @@ public:
         for (const char c : text)
             put(c);
     }
-
-private:
     void flush()
     {
         out_.append(block_, used_);
         used_ = 0;
     }
 
+private:
     std::string& out_;
     char block_[1024];
     size_t used_ = 0;
@@ -193,6 +192,7 @@ void appendEscaped(std::string& out, std::u16string_view text)
         }
         appender.put(static_cast<char>(0x80 | (code & 0x3F)));
     }
+    appender.flush();
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "formats/zip/zip_stream_reader.h"
 
 #include "core/editor_exception.h"
+#include "core/scope_guard.h"
 #include "formats/zip/zip_errors.h"
 #include "formats/zip/zip_format_internal.h"
 #include "formats/zip/zip_member_name.h"
@@ -194,18 +195,16 @@ void ZIPStreamReader::extract(const ZIPFileEntry& entry, std::vector<uint8_t>& t
         throw core::EditorException::internalError(); // an entry of another package
     const std::span<const uint8_t> packed = package_.subspan(entry.dataOffset, entry.packedSize);
     const size_t start = target.size();
-    try {
-        if (entry.method == kMethodStored)
-            target.insert(target.end(), packed.begin(), packed.end());
-        else
-            inflateInto(entry, packed, target);
-        const uint32_t crc = static_cast<uint32_t>(crc32_z(0, target.data() + start, target.size() - start));
-        if (crc != entry.crc32)
-            throw PackedStreamReaderError(entry.name + " is corrupted.");
-    } catch (...) {
-        target.resize(start);
-        throw;
-    }
+    // A member that fails to unpack leaves nothing of itself behind.
+    core::ScopeGuard dropPartialMember([&target, start] { target.resize(start); });
+    if (entry.method == kMethodStored)
+        target.insert(target.end(), packed.begin(), packed.end());
+    else
+        inflateInto(entry, packed, target);
+    const uint32_t crc = static_cast<uint32_t>(crc32_z(0, target.data() + start, target.size() - start));
+    if (crc != entry.crc32)
+        throw PackedStreamReaderError(entry.name + " is corrupted.");
+    dropPartialMember.dismiss();
 }
 
 void ZIPStreamReader::inflateInto(const ZIPFileEntry& entry, std::span<const uint8_t> packed,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/bookmarks/bookmark.h"
 #include "model/history/history_item.h"
 
 #include <cstdint>

@@ -1,5 +1,7 @@
 #include "model/bookmarks/bookmark_integrity.h"
 
+#include "model/bookmarks/bookmark.h"
+#include "model/bookmarks/bookmark_collection.h"
 #include "model/story/piece_table.h"
 
 namespace velmo::model {

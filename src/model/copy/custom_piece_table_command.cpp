@@ -15,6 +15,7 @@ void CustomPieceTableCommand::execute()
     // The batch holds the transaction; leaving it by an exception rolls the command back.
     BatchUpdateScope batch(documentModel());
     executeCore();
+    batch.commit();
 }
 
 } // namespace velmo::model

@@ -14,6 +14,7 @@
 #include "model/styles/tab_properties.h"
 #include "model/history/document_history.h"
 #include "model/tables/table.h"
+#include "model/tables/table_cells_manager.h"
 #include "model/tables/table_history_items.h"
 
 #include <algorithm>
@@ -69,6 +70,7 @@ void DocumentModelCopyManager::copyRunsCore(RunIndex first, RunIndex last, int32
     const TextRunBase& lastRun = source_.run(last);
     if (!lastRun.isMarkRun() && paragraphNumerationCopyOptions_ == ParagraphNumerationCopyOptions::CopyAlways)
         copyNumbering(lastRun.paragraph(), position_.paragraphIndex);
+    batch.commit();
 }
 
 void DocumentModelCopyManager::copyRun(RunIndex runIndex, int32_t offset, int32_t end)
@@ -292,6 +294,7 @@ void DocumentModelCopyManager::copyTables()
         });
         targetDocument_.history().execute(std::make_unique<TableInsertedHistoryItem>(target_, std::move(copy)));
     }
+    batch.commit();
 }
 
 void copyStoryContent(const PieceTable& source, PieceTable& target)
@@ -304,6 +307,7 @@ void copyStoryContent(const PieceTable& source, PieceTable& target)
     // The final mark is not copied: the target's own last paragraph takes its formatting.
     manager.copyParagraphFormatting(source.paragraph(ParagraphIndex(source.paragraphCount() - 1)),
                                     ParagraphIndex(target.paragraphCount() - 1));
+    batch.commit();
 }
 
 void copySectionProperties(const Section& source, Section& target)

@@ -1,4 +1,5 @@
 // Bookmarks taken along when content is copied from one story into another.
+#include "model/bookmarks/bookmark.h"
 #include "model/copy/document_model_copy_manager.h"
 
 #include "model/document_model.h"

@@ -4,6 +4,7 @@
 #include "model/document_model.h"
 #include "model/fields/field.h"
 #include "model/fields/field_collection.h"
+#include "model/hyperlinks/hyperlink_info_collection.h"
 #include "model/story/piece_table.h"
 
 namespace velmo::model {

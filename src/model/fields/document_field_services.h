@@ -84,8 +84,8 @@ struct DocumentFieldServices {
     /// bookmark of that name. The bookmark may belong to another document (a table of contents
     /// being built refers to the document it lists).
     std::function<const Bookmark*(const PieceTable& pieceTable, std::u16string_view name)> resolveBookmark;
-    /// Draws the numbers of the hidden bookmarks a table of contents places ("_Toc123"); a
-    /// generator seeded from the system without one.
+    /// Draws the numbers of the hidden bookmarks a table of contents places ("_Toc123") and of
+    /// style identifiers; a generator seeded from the system without one.
     std::function<uint32_t()> randomNumber;
 
     MailMergeDataMode mailMergeDataMode = MailMergeDataMode::None;
@@ -99,7 +99,7 @@ struct DocumentFieldServices {
 [[nodiscard]] const core::Culture& fieldCulture(const DocumentModel& documentModel);
 /// The current date and time for the document's fields.
 [[nodiscard]] core::DateTime fieldNow(const DocumentModel& documentModel);
-/// A random number for the document's fields.
+/// A random number for the document's fields and style identifiers.
 [[nodiscard]] uint32_t fieldRandomNumber(const DocumentModel& documentModel);
 
 } // namespace velmo::model

@@ -111,6 +111,7 @@ void FieldCalculatorService::prepareField(PieceTable& pieceTable, Field& field, 
     try {
         BatchUpdateScope batch(documentModel_);
         calculated->beforeCalculateFields(pieceTable, field);
+        batch.commit();
     } catch (const std::exception&) {
         return; // undone; the calculation tries again and keeps the old result if it fails too
     }

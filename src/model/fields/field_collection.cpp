@@ -4,6 +4,7 @@
 #include "model/fields/calculated_field_base.h"
 #include "model/fields/field.h"
 #include "model/fields/sequential_field_manager.h"
+#include "model/hyperlinks/hyperlink_info_collection.h"
 #include "model/story/piece_table.h"
 #include "model/story/runs.h"
 
@@ -224,7 +225,17 @@ std::vector<FieldMarks> findFieldMarks(const PieceTable& pieceTable, std::vector
                 stray(runIndex);
             }
             break;
-        default: break;
+        case RunKind::Text:
+        case RunKind::Paragraph:
+        case RunKind::Section:
+        case RunKind::FieldSymbol:
+        case RunKind::Separator:
+        case RunKind::LayoutDependentText:
+        case RunKind::FootNote:
+        case RunKind::EndNote:
+        case RunKind::InlinePicture:
+        case RunKind::InlineCustomObject:
+        case RunKind::FloatingObjectAnchor: break;
         }
     }
     for (const OpenField& field : open) {

@@ -2,6 +2,7 @@
 
 #include "model/fields/field.h"
 #include "model/fields/field_collection.h"
+#include "model/hyperlinks/hyperlink_info_collection.h"
 #include "model/story/piece_table.h"
 
 #include <string>

@@ -32,6 +32,7 @@ Field& insertFieldWithResult(PieceTable& pieceTable, InputPosition& position, st
     Field* field = pieceTable.fields().findFieldByResultEnd(pieceTable.findPosition(position.logPosition - 1).runIndex);
     if (!field)
         throw core::EditorException::internalError();
+    batch.commit();
     return *field;
 }
 

@@ -114,7 +114,15 @@ std::u16string visibleText(const PieceTable& pieceTable, RunIndex first, RunInde
         case RunKind::FieldSymbol: text += pieceTable.runText(runIndex); break;
         case RunKind::Paragraph:
         case RunKind::Section: text.push_back(u'\r'); break;
-        default: break;
+        case RunKind::FieldCodeEnd:
+        case RunKind::FieldResultEnd:
+        case RunKind::Separator:
+        case RunKind::LayoutDependentText:
+        case RunKind::FootNote:
+        case RunKind::EndNote:
+        case RunKind::InlinePicture:
+        case RunKind::InlineCustomObject:
+        case RunKind::FloatingObjectAnchor: break;
         }
     }
     return text;

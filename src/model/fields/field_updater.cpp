@@ -30,6 +30,7 @@ void FieldUpdater::updateFieldsCore(const std::vector<Field*>& fields, UpdateFie
     FieldCollection& collection = pieceTable_.fields();
     for (int32_t index = 0; index < collection.count(); ++index)
         collection[index].setPreparedCalculatedField(nullptr);
+    batch.commit();
 }
 
 void FieldUpdater::updateFieldAndNestedFields(Field& field)

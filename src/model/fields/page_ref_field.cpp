@@ -1,6 +1,7 @@
 #include "model/fields/page_ref_field.h"
 
 #include "model/bookmarks/bookmark.h"
+#include "model/bookmarks/bookmark_collection.h"
 #include "model/document_model.h"
 #include "model/fields/field_result_model.h"
 #include "model/fields/field_updater.h"

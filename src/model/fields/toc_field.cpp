@@ -1,6 +1,7 @@
 #include "model/fields/toc_field.h"
 
 #include "model/bookmarks/bookmark.h"
+#include "model/bookmarks/bookmark_collection.h"
 #include "model/document_model.h"
 #include "model/fields/field_result_model.h"
 #include "model/fields/field_updater.h"

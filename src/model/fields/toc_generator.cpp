@@ -2,6 +2,7 @@
 
 #include "core/case_insensitive.h"
 #include "model/bookmarks/bookmark.h"
+#include "model/bookmarks/bookmark_collection.h"
 #include "model/document_model.h"
 #include "model/fields/calculated_field_base.h"
 #include "model/fields/field.h"
@@ -80,6 +81,7 @@ std::vector<Field*> TocGenerator::generate(DocumentModel& target)
         writeEntry(story, position, entry, pageReferences);
     if (entries.empty())
         story.insertText(position, kNoEntriesText);
+    batch.commit();
     return pageReferences;
 }
 

@@ -83,7 +83,7 @@ UpdateFieldOperationResult UpdateFieldOperation::execute()
     DocumentModel& documentModel = pieceTable_.documentModel();
     // The calculation is part of the step: some types change the document while they calculate
     // (a link record, the text of an empty link), and a failure takes that back too.
-    documentModel.beginUpdate();
+    BatchUpdateScope batch(documentModel);
     UpdateFieldOperationResult result;
     try {
         std::optional<CalculateFieldResult> calculated =
@@ -100,10 +100,9 @@ UpdateFieldOperationResult UpdateFieldOperation::execute()
             }
         }
     } catch (const std::exception&) {
-        documentModel.cancelUpdate();
-        return {}; // the field keeps its result
+        return {}; // the field keeps its result: leaving the scope cancels the batch
     }
-    documentModel.endUpdate();
+    batch.commit();
     return result;
 }
 

@@ -1,6 +1,7 @@
 #include "model/history/document_history.h"
 
 #include "core/editor_exception.h"
+#include "core/scope_guard.h"
 #include "model/document_model.h"
 #include "model/history/selection_history_item.h"
 
@@ -91,6 +92,20 @@ void DocumentHistory::rollBackTransaction()
     transaction_->rollBackTo(transactionMarks_.back());
 }
 
+void DocumentHistory::abandonTransaction() noexcept
+{
+    try {
+        rollBackTransaction();
+    } catch (...) {
+        // Past repair here; what matters is that the level still closes.
+    }
+    try {
+        endTransaction();
+    } catch (...) {
+        // Only a level that was never opened fails to end; the caller's error is the one to report.
+    }
+}
+
 bool DocumentHistory::transactionChangedContent() const
 {
     return transaction_ && transaction_->changesModified();
@@ -116,15 +131,13 @@ void DocumentHistory::undo()
     if (!canUndo())
         return;
     BatchUpdateScope batch(documentModel_);
-    disable();
-    try {
+    {
+        disable();
+        const core::ScopeGuard reenable([this] { enable(); });
         items_[static_cast<size_t>(currentIndex_)]->undo();
-    } catch (...) {
-        enable();
-        throw;
     }
-    enable();
     --currentIndex_;
+    batch.commit();
 }
 
 void DocumentHistory::redo()
@@ -132,15 +145,13 @@ void DocumentHistory::redo()
     if (!canRedo())
         return;
     BatchUpdateScope batch(documentModel_);
-    disable();
-    try {
+    {
+        disable();
+        const core::ScopeGuard reenable([this] { enable(); });
         items_[static_cast<size_t>(currentIndex_ + 1)]->redo();
-    } catch (...) {
-        enable();
-        throw;
     }
-    enable();
     ++currentIndex_;
+    batch.commit();
 }
 
 void DocumentHistory::clear()

@@ -30,6 +30,9 @@ public:
     void endTransaction();
     /// Undoes what the open transaction level has done so far and drops it.
     void rollBackTransaction();
+    /// Rolls the open transaction level back and ends it, after a failure: a failing undo is
+    /// dropped, as the error that brought us here is the one to report.
+    void abandonTransaction() noexcept;
     [[nodiscard]] int32_t transactionLevel() const noexcept { return transactionLevel_; }
     /// Whether the open outermost transaction has changed content.
     [[nodiscard]] bool transactionChangedContent() const;
@@ -82,16 +85,28 @@ public:
     [[nodiscard]] int32_t nextNotificationId() noexcept override { return 0; }
 };
 
-/// Holds a history transaction for a scope.
+/// Holds a history transaction for a scope. The normal path ends it with commit(); a scope left
+/// without it (by an exception) undoes what the transaction did and drops it, without throwing.
 class HistoryTransaction {
 public:
     explicit HistoryTransaction(DocumentHistory& history) : history_(history) { history_.beginTransaction(); }
-    ~HistoryTransaction() { history_.endTransaction(); }
+    ~HistoryTransaction()
+    {
+        if (!committed_)
+            history_.abandonTransaction();
+    }
     HistoryTransaction(const HistoryTransaction&) = delete;
     HistoryTransaction& operator=(const HistoryTransaction&) = delete;
 
+    void commit()
+    {
+        committed_ = true;
+        history_.endTransaction();
+    }
+
 private:
     DocumentHistory& history_;
+    bool committed_ = false;
 };
 
 } // namespace velmo::model

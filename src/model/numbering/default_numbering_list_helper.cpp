@@ -49,6 +49,7 @@ void DefaultNumberingListHelper::insertNumberingLists(DocumentModel& document, i
         list->setId(numbering.generateNewNumberingListId());
         (void)numbering.addNumberingListUsingHistory(std::move(list));
     }
+    batch.commit();
 }
 
 AbstractNumberingList DefaultNumberingListHelper::createSingleLevelList(DocumentModel& document, int32_t defaultTabWidth)

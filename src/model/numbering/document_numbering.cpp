@@ -92,6 +92,7 @@ int32_t DocumentNumbering::addAbstractNumberingListUsingHistory(std::unique_ptr<
     BatchUpdateScope batch(documentModel_);
     documentModel_.history().execute(
         std::make_unique<AddAbstractNumberingListHistoryItem>(documentModel_.mainPieceTable(), std::move(list)));
+    batch.commit();
     return abstractNumberingListCount() - 1;
 }
 
@@ -102,6 +103,7 @@ int32_t DocumentNumbering::addNumberingListUsingHistory(std::unique_ptr<Numberin
         throw core::EditorException::invalidValue(abstractIndex, "AbstractNumberingListIndex");
     BatchUpdateScope batch(documentModel_);
     documentModel_.history().execute(std::make_unique<AddNumberingListHistoryItem>(documentModel_.mainPieceTable(), std::move(list)));
+    batch.commit();
     return numberingListCount() - 1;
 }
 
@@ -120,6 +122,7 @@ void DocumentNumbering::changeListLevel(int32_t abstractNumberingListIndex, int3
             setListLevelCore(abstractNumberingListIndex, levelIndex, changed);
         },
         [this, abstractNumberingListIndex, levelIndex, old] { setListLevelCore(abstractNumberingListIndex, levelIndex, old); }));
+    batch.commit();
 }
 
 void DocumentNumbering::setListLevelCore(int32_t abstractNumberingListIndex, int32_t levelIndex, const ListLevel& level)

@@ -92,6 +92,7 @@ void FloatingObject::setContent(std::unique_ptr<CustomObjectContent> content)
     DocumentModel& document = run_->pieceTable().documentModel();
     BatchUpdateScope batch(document);
     document.history().execute(std::make_unique<FloatingObjectContentChangedHistoryItem>(*this, std::move(content)));
+    batch.commit();
 }
 
 void FloatingObject::swapContent(std::unique_ptr<CustomObjectContent>& other)

@@ -115,6 +115,7 @@ void InlinePictureRun::setActualSize(Size size)
     if (content_ && !content_->image().image().isLoaded())
         content_->setDesiredSizeAfterLoad(size);
     setActualSizeInternal(size);
+    batch.commit();
 }
 
 void InlinePictureRun::setActualSizeInternal(Size size)

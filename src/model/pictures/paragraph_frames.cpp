@@ -2,13 +2,13 @@
 
 #include "core/editor_exception.h"
 #include "model/story/content_type.h"
-#include "model/history/document_history.h"
 #include "model/document_model.h"
-#include "model/history/functional_history_item.h"
+#include "model/history/index_change_history_item.h"
 #include "model/story/paragraph.h"
 #include "model/styles/paragraph_style.h"
 #include "model/story/piece_table.h"
 #include "model/tables/table.h"
+#include "model/tables/table_cells_manager.h"
 
 namespace velmo::model {
 
@@ -29,21 +29,14 @@ const ParagraphFrameFormatting* ownFrame(const Paragraph& paragraph)
 
 void setParagraphFrameIndex(Paragraph& paragraph, int32_t newIndex)
 {
-    const int32_t oldIndex = paragraph.frameFormattingIndex();
-    if (newIndex == oldIndex)
-        return;
-    PieceTable& story = paragraph.pieceTable();
-    BatchUpdateScope batch(story.documentModel());
-    const auto apply = [&paragraph](int32_t index) {
+    recordIndexChange(paragraph.pieceTable(), paragraph.frameFormattingIndex(), newIndex, [&paragraph](int32_t index) {
         paragraph.setFrameFormattingIndex(index);
         PieceTable& pieceTable = paragraph.pieceTable();
         pieceTable.documentModel().applyChangesCore(pieceTable,
                                                     DocumentModelChangeActions::Redraw | DocumentModelChangeActions::ResetAllPrimaryLayout |
                                                         DocumentModelChangeActions::ResetPrimaryLayout,
                                                     paragraph.firstRunIndex(), paragraph.lastRunIndex());
-    };
-    story.documentModel().history().execute(
-        std::make_unique<FunctionalHistoryItem>(story, [apply, newIndex] { apply(newIndex); }, [apply, oldIndex] { apply(oldIndex); }));
+    });
 }
 
 /// Whether another paragraph of the table holding `paragraph` has a frame of its own.
@@ -99,17 +92,11 @@ void copyFrameProperties(const Paragraph& source, Paragraph& target)
 void setFrameProperties(ParagraphStyle& style, const std::optional<ParagraphFrameFormatting>& properties)
 {
     DocumentModel& document = style.documentModel();
-    const int32_t oldIndex = style.frameFormattingIndex();
     const int32_t newIndex = properties ? frameCache(document).add(*properties) : kNoFrameProperties;
-    if (newIndex == oldIndex)
-        return;
-    BatchUpdateScope batch(document);
-    const auto apply = [&style, &document](int32_t index) {
+    recordIndexChange(document.mainPieceTable(), style.frameFormattingIndex(), newIndex, [&style, &document](int32_t index) {
         style.setFrameFormattingIndex(index);
         document.resetFormattingCaches();
-    };
-    document.history().execute(std::make_unique<FunctionalHistoryItem>(
-        document.mainPieceTable(), [apply, newIndex] { apply(newIndex); }, [apply, oldIndex] { apply(oldIndex); }));
+    });
 }
 
 std::optional<ParagraphFrameFormatting> mergedFrameProperties(const ParagraphStyle& style)

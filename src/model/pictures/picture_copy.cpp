@@ -21,6 +21,7 @@ void copyInlinePictureRun(const InlinePictureRun& source, PieceTable& target, In
     BatchUpdateScope batch(document);
     if (!source.image()) {
         target.insertObjectRun(position, RunKind::InlinePicture);
+        batch.commit();
         return;
     }
     InlinePictureRun& copy = insertInlinePicture(target, position, *source.image());
@@ -29,6 +30,7 @@ void copyInlinePictureRun(const InlinePictureRun& source, PieceTable& target, In
     copy.content()->setOriginalSize(source.originalSize());
     copy.content()->setUseScreenDpi(source.content()->useScreenDpi());
     copy.content()->setInvalidActualSize(source.content()->invalidActualSize());
+    batch.commit();
 }
 
 void copyFloatingObjectAnchorRun(const FloatingObjectAnchorRun& source, PieceTable& target, InputPosition& position)
@@ -42,6 +44,7 @@ void copyFloatingObjectAnchorRun(const FloatingObjectAnchorRun& source, PieceTab
     FloatingObjectAnchorRun& copy = insertFloatingObjectAnchor(target, position);
     copy.floatingObject().copyFrom(source.floatingObject());
     copy.setName(source.name());
+    batch.commit();
 }
 
 } // namespace velmo::model

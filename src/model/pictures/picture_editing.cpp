@@ -62,6 +62,7 @@ InlinePictureRun& insertInlinePicture(PieceTable& pieceTable, InputPosition& pos
     info.scaleX = static_cast<float>(scaleX);
     info.scaleY = static_cast<float>(scaleY);
     run.setPictureInfoIndexInitial(document.cache().pictureCaches().inlinePictureInfoCache.add(info));
+    batch.commit();
     return run;
 }
 
@@ -103,6 +104,7 @@ FloatingObjectAnchorRun& insertFloatingPicture(PieceTable& pieceTable, DocumentL
         placeNewObject(f, zOrder);
         f.set(&FloatingObjectInfo::lockAspectRatio, true, UseFloatingObjectOption::UseLockAspectRatio);
     });
+    batch.commit();
     return anchor;
 }
 
@@ -127,6 +129,7 @@ FloatingObjectAnchorRun& insertTextBox(PieceTable& pieceTable, DocumentLogPositi
         f.setActualSize(kTextBoxSize);
         placeNewObject(f, zOrder);
     });
+    batch.commit();
     return anchor;
 }
 

@@ -80,6 +80,7 @@ void PictureFloatingObjectContent::onNativeImageChanged(Size sizeInTwips)
         desiredSizeAfterLoad_.reset();
     }
     document.applyChangesCore(story, run_->batchUpdateChangeActions(), runIndex, runIndex);
+    batch.commit();
 }
 
 Size PictureFloatingObjectContent::sizeForRequest(Size requestedTwips) const

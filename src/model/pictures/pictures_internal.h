@@ -3,9 +3,9 @@
 // Helpers shared by the picture and floating-object classes; not for use outside model/pictures.
 
 #include "model/document_model.h"
+#include "model/history/index_change_history_item.h"
 #include "model/story/piece_table.h"
 #include "model/story/run_base.h"
-#include "model/tables/table_record_change.h"
 
 namespace velmo::model::pictures_internal {
 
@@ -24,7 +24,10 @@ template <typename Record, typename Change>
 void changeRunRecord(TextRunBase& run, UniqueItemsCache<Record>& cache, int32_t& index, Change change,
                      DocumentModelChangeActions actions)
 {
-    changeTableRecord(run.pieceTable(), cache, index, change, [&run, actions] { notifyRunChanged(run, actions); });
+    changeCachedRecord(run.pieceTable(), cache, index, change, [&index, &run, actions](int32_t value) {
+        index = value;
+        notifyRunChanged(run, actions);
+    });
 }
 
 /// What a change of a picture's or floating object's size or place asks of the layout.

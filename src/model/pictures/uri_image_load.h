@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/pictures/office_image.h"
+
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -11,7 +13,6 @@
 namespace velmo::model {
 
 class DocumentImages;
-class OfficeImage;
 class OfficeImageReference;
 
 /// The part of a fetch that a worker thread touches: the URIs it reads, its cancellation flag, and

@@ -30,6 +30,7 @@ void storeZOrders(const std::vector<FloatingObject*>& list, const std::vector<in
         if (list[index]->info().zOrder != zOrders[index] || !list[index]->properties().uses(UseFloatingObjectOption::UseZOrder))
             list[index]->setZOrder(zOrders[index]);
     }
+    batch.commit();
 }
 
 /// Raises the objects after `from` by one until one already lies above its predecessor.
@@ -143,6 +144,7 @@ void ZOrderManager::normalize(const std::vector<FloatingObject*>& list)
             f.set(&FloatingObjectInfo::isBehindDoc, true, UseFloatingObjectOption::UseIsBehindDoc);
         });
     }
+    batch.commit();
 }
 
 void normalizeZOrder(DocumentModel& documentModel)
@@ -154,6 +156,7 @@ void normalizeZOrder(DocumentModel& documentModel)
     }
     BatchUpdateScope batch(documentModel);
     ZOrderManager::normalize(all);
+    batch.commit();
 }
 
 void applyTextWrapPreset(FloatingObject& floatingObject, FloatingObjectTextWrapPreset preset)

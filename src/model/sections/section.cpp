@@ -1,11 +1,13 @@
 #include "model/sections/section.h"
 
+#include "model/document_model.h"
 #include "model/story/piece_table.h"
 
 namespace velmo::model {
 
 Section::Section(DocumentModel& documentModel, ParagraphIndex firstParagraphIndex, ParagraphIndex lastParagraphIndex) noexcept
-    : documentModel_(documentModel), firstParagraphIndex_(firstParagraphIndex), lastParagraphIndex_(lastParagraphIndex)
+    : documentModel_(documentModel), cache_(documentModel.cache()), firstParagraphIndex_(firstParagraphIndex),
+      lastParagraphIndex_(lastParagraphIndex)
 {
     indices_[static_cast<size_t>(SectionRecordKind::EndNote)] = DocumentCache::kEndNoteDefaultIndex;
 }
@@ -13,15 +15,12 @@ Section::Section(DocumentModel& documentModel, ParagraphIndex firstParagraphInde
 void Section::recordIndexChange(SectionRecordKind kind, int32_t oldIndex, int32_t newIndex)
 {
     PieceTable& main = documentModel_.mainPieceTable();
-    const auto apply = [this, kind, &main](int32_t index) {
+    model::recordIndexChange(main, oldIndex, newIndex, [this, kind, &main](int32_t index) {
         setIndexCore(kind, index);
         const RunIndex first = main.paragraph(firstParagraphIndex_).firstRunIndex();
         const RunIndex last = main.paragraph(lastParagraphIndex_).lastRunIndex();
         documentModel_.applyChanges(main, DocumentModelChangeType::ModifySection, first, last);
-    };
-    BatchUpdateScope batch(documentModel_);
-    documentModel_.history().execute(std::make_unique<FunctionalHistoryItem>(
-        main, [apply, newIndex] { apply(newIndex); }, [apply, oldIndex] { apply(oldIndex); }));
+    });
 }
 
 void Section::reset()
@@ -33,6 +32,7 @@ void Section::reset()
         if (indices_[kind] != defaultIndex)
             recordIndexChange(recordKind, indices_[kind], defaultIndex);
     }
+    batch.commit();
 }
 
 bool Section::isHidden() const

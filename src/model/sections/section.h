@@ -3,15 +3,16 @@
 #include "core/positions.h"
 #include "model/story/content_type.h"
 #include "model/formatting/document_cache.h"
-#include "model/history/document_history.h"
-#include "model/document_model.h"
-#include "model/history/functional_history_item.h"
+#include "model/history/index_change_history_item.h"
 #include "model/sections/section_properties.h"
 
 #include <array>
 #include <memory>
 
 namespace velmo::model {
+
+class DocumentModel;
+class SectionHeaderFooterBase;
 
 /// The page-setup records a section refers to by cache index.
 enum class SectionRecordKind : uint8_t { Margins, Columns, Page, GeneralSettings, PageNumbering, LineNumbering, FootNote, EndNote };
@@ -98,20 +99,18 @@ public:
     void setIndexCore(SectionRecordKind kind, int32_t index) noexcept { indices_[static_cast<size_t>(kind)] = index; }
 
 private:
-    [[nodiscard]] DocumentCache& cache() const noexcept { return documentModel_.cache(); }
+    [[nodiscard]] DocumentCache& cache() const noexcept { return cache_; }
+    /// Records the move of one record index as an undoable step; equal indices record nothing.
     void recordIndexChange(SectionRecordKind kind, int32_t oldIndex, int32_t newIndex);
 
     template <typename Info, typename Change>
     void changeRecord(SectionRecordKind kind, UniqueItemsCache<Info>& records, Change change)
     {
-        Info changed = records[index(kind)];
-        change(changed);
-        const int32_t newIndex = records.add(changed);
-        if (newIndex != index(kind))
-            recordIndexChange(kind, index(kind), newIndex);
+        recordIndexChange(kind, index(kind), storeChangedRecord(records, index(kind), change));
     }
 
     DocumentModel& documentModel_; // owns the section
+    DocumentCache& cache_; // the document's, held here so that this header needs no DocumentModel
     ParagraphIndex firstParagraphIndex_;
     ParagraphIndex lastParagraphIndex_;
     std::array<int32_t, 8> indices_{}; // by SectionRecordKind

@@ -37,6 +37,7 @@ void SectionHeadersFooters::setObject(HeaderFooterType type, SectionHeaderFooter
     documentModel_.history().execute(std::make_unique<FunctionalHistoryItem>(
         documentModel_.mainPieceTable(), [&target, kind, type, object] { target.setHeaderFooterCore(kind, type, object); },
         [&target, kind, type, old] { target.setHeaderFooterCore(kind, type, old); }));
+    batch.commit();
 }
 
 SectionHeaderFooterBase& SectionHeadersFooters::add(HeaderFooterType type)
@@ -85,6 +86,7 @@ void SectionHeadersFooters::linkToPrevious(HeaderFooterType type)
     setObject(type, objectOf(sectionIndex_.value() - 1, type));
     if (nextShared)
         SectionHeadersFooters(documentModel_, sectionIndex_ + 1, kind_).linkToPrevious(type);
+    batch.commit();
 }
 
 void SectionHeadersFooters::unlinkFromPrevious(HeaderFooterType type)
@@ -99,6 +101,7 @@ void SectionHeadersFooters::unlinkFromPrevious(HeaderFooterType type)
         copyStoryContent(shared->pieceTable(), copy.pieceTable());
     if (nextShared)
         SectionHeadersFooters(documentModel_, sectionIndex_ + 1, kind_).linkToPrevious(type);
+    batch.commit();
 }
 
 void SectionHeadersFooters::linkToNext(HeaderFooterType type)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/positions.h"
+#include "model/document_model_change_actions.h"
 #include "model/history/history_item.h"
 #include "model/story/paragraph.h"
 #include "model/story/run_base.h"

@@ -3,10 +3,13 @@
 #include "core/editor_exception.h"
 #include "model/story/content_type.h"
 #include "model/styles/character_properties.h"
-#include "model/history/document_history.h"
 #include "model/document_model.h"
+#include "model/bookmarks/bookmark_collection.h"
+#include "model/hyperlinks/hyperlink_info_collection.h"
+#include "model/numbering/numbering_list_calculator_cache.h"
+#include "model/tables/table_cells_manager.h"
 #include "model/fields/field_collection.h"
-#include "model/history/functional_history_item.h"
+#include "model/history/index_change_history_item.h"
 #include "model/numbering/document_numbering.h"
 #include "model/styles/paragraph_properties.h"
 #include "model/formatting/merged_character_properties.h"
@@ -27,7 +30,10 @@ bool isNoteReference(const TextRunBase& run) noexcept
 } // namespace
 
 PieceTable::PieceTable(DocumentModel& documentModel, ContentTypeBase& contentType)
-    : documentModel_(&documentModel), contentType_(&contentType), fields_(std::make_unique<FieldCollection>(*this))
+    : documentModel_(&documentModel), contentType_(&contentType), tableCellsManager_(std::make_unique<TableCellsManager>(*this)),
+      fields_(std::make_unique<FieldCollection>(*this)),
+      numberingListCalculatorCache_(std::make_unique<NumberingListCalculatorCache>()),
+      bookmarks_(std::make_unique<BookmarkCollection>()), hyperlinkInfos_(std::make_unique<HyperlinkInfoCollection>())
 {
     createEmptyContent();
 }
@@ -55,9 +61,9 @@ void PieceTable::clear()
     for (int32_t index = 0; index < paragraphs_.count(); ++index)
         countNumberingReference(paragraphs_.at(ParagraphIndex(index)), false);
     preCalculatedNumberingListTexts_.clear();
-    tableCellsManager_.clear();
-    bookmarks_.clear();
-    hyperlinkInfos_.clear();
+    tableCellsManager_->clear();
+    bookmarks_->clear();
+    hyperlinkInfos_->clear();
     fields_->clear();
     textBoxes_.clear(); // the runs going now own them
     paragraphs_.clear();
@@ -217,7 +223,7 @@ CharacterFormattingInfo PieceTable::mergeCharacterLayers(int32_t propertiesIndex
         for (const ParagraphStyle* style = &styles.paragraphStyles()[paragraphStyleIndex]; style; style = style->parentStyle())
             merged.merge(properties[style->characterPropertiesIndex()]);
     }
-    if (const TableCell* cell = tableCellsManager_.cell(paragraph.index()))
+    if (const TableCell* cell = tableCellsManager_->cell(paragraph.index()))
         mergeTableStyleCharacterProperties(merged, *cell);
     merged.merge(properties[DocumentCache::kDefaultPropertiesIndex]);
     return merged.info();
@@ -243,7 +249,7 @@ const ParagraphFormattingInfo& PieceTable::mergedParagraphFormatting(const Parag
         }
         if (listLevel && !ownList)
             merged.merge(properties[listLevel->paragraphPropertiesIndex]);
-        if (const TableCell* cell = tableCellsManager_.cell(paragraph.index()))
+        if (const TableCell* cell = tableCellsManager_->cell(paragraph.index()))
             mergeTableStyleParagraphProperties(merged, *cell);
         merged.merge(properties[DocumentCache::kDefaultPropertiesIndex]);
         paragraph.setMergedParagraphFormattingCacheIndex(cache.mergedParagraphFormattingInfoCache().add(merged.info()));
@@ -377,7 +383,7 @@ void PieceTable::insertRunCore(ParagraphIndex paragraphIndex, RunIndex runIndex,
     paragraph.length_ += length;
     ++paragraph.runCount_;
     shiftParagraphsAfter(paragraphIndex, 1, length);
-    bookmarks_.onRunInserted(runIndex, length, notificationId);
+    bookmarks_->onRunInserted(runIndex, length, notificationId);
     fields_->onRunInserted(runIndex);
     documentModel_->onRunInserted(*this, runIndex);
     inserted.afterRunInserted();
@@ -395,7 +401,7 @@ std::unique_ptr<TextRunBase> PieceTable::removeRunCore(ParagraphIndex paragraphI
     paragraph.length_ -= length;
     --paragraph.runCount_;
     shiftParagraphsAfter(paragraphIndex, -1, -length);
-    bookmarks_.onRunRemoved(runIndex, length, notificationId);
+    bookmarks_->onRunRemoved(runIndex, length, notificationId);
     fields_->onRunRemoved(runIndex);
     documentModel_->onRunRemoved(*this, runIndex);
     if (isNoteReference(*removed.front()))
@@ -414,7 +420,7 @@ void PieceTable::splitRunCore(ParagraphIndex paragraphIndex, RunIndex runIndex, 
     runs_.insert(runIndex.value() + 1, std::unique_ptr<TextRunBase>(static_cast<TextRunBase*>(tail.release())));
     ++paragraph.runCount_;
     shiftParagraphsAfter(paragraphIndex, 1, 0);
-    bookmarks_.onRunSplit(runIndex, offset);
+    bookmarks_->onRunSplit(runIndex, offset);
     fields_->onRunInserted(runIndex + 1);
     documentModel_->onRunInserted(*this, runIndex + 1);
 }
@@ -429,7 +435,7 @@ void PieceTable::joinRunsCore(ParagraphIndex paragraphIndex, RunIndex runIndex)
     head.setLength(headLength + tailLength);
     --paragraph.runCount_;
     shiftParagraphsAfter(paragraphIndex, -1, 0);
-    bookmarks_.onRunJoined(runIndex, headLength);
+    bookmarks_->onRunJoined(runIndex, headLength);
     fields_->onRunRemoved(runIndex + 1);
     documentModel_->onRunRemoved(*this, runIndex + 1);
 }
@@ -441,7 +447,7 @@ void PieceTable::changeRunLengthCore(ParagraphIndex paragraphIndex, RunIndex run
     target.setLength(target.length() + delta);
     paragraph.length_ += delta;
     shiftParagraphsAfter(paragraphIndex, 0, delta);
-    bookmarks_.onRunLengthChanged(runIndex, delta, target.length());
+    bookmarks_->onRunLengthChanged(runIndex, delta, target.length());
 }
 
 void PieceTable::splitParagraphCore(ParagraphIndex paragraphIndex, RunIndex markRunIndex,
@@ -528,38 +534,27 @@ void PieceTable::setParagraphStyleIndex(ParagraphIndex paragraphIndex, int32_t s
     if (!documentModel_->styles().paragraphStyles().isIndexValid(styleIndex))
         throw core::EditorException::invalidValue(styleIndex, "paragraphStyleIndex");
     const int32_t oldIndex = paragraph(paragraphIndex).paragraphStyleIndex();
-    if (oldIndex == styleIndex)
-        return;
-    const auto apply = [this, paragraphIndex](int32_t index) {
+    recordIndexChange(*this, oldIndex, styleIndex, [this, paragraphIndex](int32_t index) {
         Paragraph& target = paragraph(paragraphIndex);
         target.setParagraphStyleIndex(index);
         target.setMergedParagraphFormattingCacheIndex(-1);
         for (RunIndex run = target.firstRunIndex(); run <= target.lastRunIndex(); ++run)
             this->run(run).setMergedCharacterFormattingCacheIndex(-1);
         target.notifyParagraphPropertiesChanged(ParagraphPropertiesTraits::kAllChangeActions);
-    };
-    BatchUpdateScope batch(*documentModel_);
-    documentModel_->history().execute(std::make_unique<FunctionalHistoryItem>(
-        *this, [apply, styleIndex] { apply(styleIndex); }, [apply, oldIndex] { apply(oldIndex); }));
+    });
 }
 
 void PieceTable::setCharacterStyleIndex(RunIndex runIndex, int32_t styleIndex)
 {
     if (!documentModel_->styles().characterStyles().isIndexValid(styleIndex))
         throw core::EditorException::invalidValue(styleIndex, "characterStyleIndex");
-    const int32_t oldIndex = run(runIndex).characterStyleIndex();
-    if (oldIndex == styleIndex)
-        return;
-    const auto apply = [this, runIndex](int32_t index) {
+    recordIndexChange(*this, run(runIndex).characterStyleIndex(), styleIndex, [this, runIndex](int32_t index) {
         TextRunBase& target = run(runIndex);
         target.setCharacterStyleIndex(index);
         target.setMergedCharacterFormattingCacheIndex(-1);
         documentModel_->resetMerging();
         documentModel_->applyChangesCore(*this, CharacterPropertiesTraits::kAllChangeActions, runIndex, runIndex);
-    };
-    BatchUpdateScope batch(*documentModel_);
-    documentModel_->history().execute(std::make_unique<FunctionalHistoryItem>(
-        *this, [apply, styleIndex] { apply(styleIndex); }, [apply, oldIndex] { apply(oldIndex); }));
+    });
 }
 
 void PieceTable::replaceMarkRunCore(RunIndex runIndex, RunKind newKind)

@@ -2,19 +2,15 @@
 
 #include "core/block_vector.h"
 #include "core/positions.h"
-#include "model/bookmarks/bookmark_collection.h"
 #include "model/formatting/character_formatting_info.h"
 #include "model/story/chunked_string_builder.h"
 #include "model/formatting/paragraph_formatting_info.h"
 #include "model/formatting/tab_formatting_info.h"
 #include "model/story/document_model_position.h"
-#include "model/hyperlinks/hyperlink_info_collection.h"
 #include "model/story/input_position.h"
-#include "model/numbering/numbering_list_calculator_cache.h"
 #include "model/story/paragraph.h"
 #include "model/story/paragraph_indexed_tree.h"
 #include "model/story/run_base.h"
-#include "model/tables/table_cells_manager.h"
 
 #include <memory>
 #include <string>
@@ -24,14 +20,21 @@
 
 namespace velmo::model {
 
+class Bookmark;
+class BookmarkCollection;
 class ContentTypeBase;
 class DocumentModel;
 class Field;
 class FieldCollection;
+class HyperlinkInfo;
+class HyperlinkInfoCollection;
 class NumberingList;
-class TextBoxContentType;
+class NumberingListCalculatorCache;
 class ParagraphPropertyModifierBase;
 class RunPropertyModifierBase;
+class Table;
+class TableCellsManager;
+class TextBoxContentType;
 
 /// The runs of a whole story in order, one entry per run.
 using TextRunCollection = core::BlockVector<std::unique_ptr<TextRunBase>>;
@@ -105,8 +108,8 @@ public:
     [[nodiscard]] InputPosition createInputPosition(DocumentLogPosition logPosition) const;
 
     /// The story's tables and the lookup of a paragraph's cell.
-    [[nodiscard]] TableCellsManager& tableCellsManager() noexcept { return tableCellsManager_; }
-    [[nodiscard]] const TableCellsManager& tableCellsManager() const noexcept { return tableCellsManager_; }
+    [[nodiscard]] TableCellsManager& tableCellsManager() noexcept { return *tableCellsManager_; }
+    [[nodiscard]] const TableCellsManager& tableCellsManager() const noexcept { return *tableCellsManager_; }
     /// Lays a table of rowCount x cellCount cells over the paragraphs from `first` on, one
     /// paragraph per cell, as an undoable step.
     Table& createTable(ParagraphIndex first, int32_t rowCount, int32_t cellCount);
@@ -139,8 +142,8 @@ public:
     void setPreCalculatedNumberingListTexts(std::unordered_map<const Paragraph*, std::u16string> texts);
 
     // Bookmarks (piece_table_bookmarks.cpp).
-    [[nodiscard]] BookmarkCollection& bookmarkCollection() noexcept { return bookmarks_; }
-    [[nodiscard]] const BookmarkCollection& bookmarkCollection() const noexcept { return bookmarks_; }
+    [[nodiscard]] BookmarkCollection& bookmarkCollection() noexcept { return *bookmarks_; }
+    [[nodiscard]] const BookmarkCollection& bookmarkCollection() const noexcept { return *bookmarks_; }
     /// A bookmark over [position, position + length], both ends clamped to the last paragraph
     /// mark, named by validateBookmarkName(), as an undoable step.
     Bookmark& createBookmark(DocumentLogPosition position, int32_t length, std::u16string_view name);
@@ -156,9 +159,9 @@ public:
     [[nodiscard]] std::vector<Bookmark*> entireBookmarks(DocumentLogPosition start, int32_t length) const;
 
     // Hyperlink records of the story's fields (piece_table_hyperlinks.cpp).
-    [[nodiscard]] HyperlinkInfoCollection& hyperlinkInfos() noexcept { return hyperlinkInfos_; }
-    [[nodiscard]] const HyperlinkInfoCollection& hyperlinkInfos() const noexcept { return hyperlinkInfos_; }
-    [[nodiscard]] bool isHyperlinkField(int32_t fieldIndex) const noexcept { return hyperlinkInfos_.isHyperlink(fieldIndex); }
+    [[nodiscard]] HyperlinkInfoCollection& hyperlinkInfos() noexcept { return *hyperlinkInfos_; }
+    [[nodiscard]] const HyperlinkInfoCollection& hyperlinkInfos() const noexcept { return *hyperlinkInfos_; }
+    [[nodiscard]] bool isHyperlinkField(int32_t fieldIndex) const noexcept;
     /// The field's record; a shared empty record when the field is no hyperlink.
     [[nodiscard]] const HyperlinkInfo& hyperlinkInfo(int32_t fieldIndex) const noexcept;
     /// Each of these is one undoable step. Insert returns the record now stored for the field.
@@ -320,13 +323,15 @@ private:
     ParagraphIndexedTree paragraphs_;
     TextRunCollection runs_;
     ChunkedStringBuilder textBuffer_;
-    TableCellsManager tableCellsManager_{*this};
+    // The collections below are held through pointers so that this header, which most of the
+    // engine includes, does not pull in theirs; each lives exactly as long as the story.
+    std::unique_ptr<TableCellsManager> tableCellsManager_;
     std::unique_ptr<FieldCollection> fields_;
-    mutable NumberingListCalculatorCache numberingListCalculatorCache_;
+    std::unique_ptr<NumberingListCalculatorCache> numberingListCalculatorCache_; // a cache: changed by const lookups
     std::unordered_map<const Paragraph*, std::u16string> preCalculatedNumberingListTexts_;
     std::vector<TextBoxContentType*> textBoxes_; // owned through the anchor runs' floating objects
-    BookmarkCollection bookmarks_;
-    HyperlinkInfoCollection hyperlinkInfos_;
+    std::unique_ptr<BookmarkCollection> bookmarks_;
+    std::unique_ptr<HyperlinkInfoCollection> hyperlinkInfos_;
 
     int32_t multipleRunSplitCount_ = 0;
     int32_t lastShiftedParagraphIndex_ = -1; // the paragraph whose later neighbours wait for a shift

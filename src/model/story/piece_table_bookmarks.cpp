@@ -6,6 +6,7 @@
 #include "model/bookmarks/bookmark_history_items.h"
 #include "model/history/document_history.h"
 #include "model/document_model.h"
+#include "model/bookmarks/bookmark_collection.h"
 
 #include <algorithm>
 #include <string>
@@ -26,15 +27,17 @@ Bookmark& PieceTable::createBookmark(DocumentLogPosition position, int32_t lengt
     Bookmark& created = *bookmark;
     BatchUpdateScope batch(*documentModel_);
     documentModel_->history().execute(std::make_unique<InsertBookmarkHistoryItem>(*this, std::move(bookmark)));
+    batch.commit();
     return created;
 }
 
 void PieceTable::deleteBookmark(int32_t index)
 {
-    if (index < 0 || index >= bookmarks_.count())
+    if (index < 0 || index >= bookmarks_->count())
         throw core::EditorException::invalidValue(index, "index");
     BatchUpdateScope batch(*documentModel_);
     documentModel_->history().execute(std::make_unique<DeleteBookmarkHistoryItem>(*this, index));
+    batch.commit();
 }
 
 std::u16string PieceTable::validateBookmarkName(std::u16string_view name) const
@@ -42,8 +45,8 @@ std::u16string PieceTable::validateBookmarkName(std::u16string_view name) const
     if (!documentModel_->bookmarkOptions().allowNameResolution)
         return std::u16string(name);
     std::unordered_set<std::u16string_view, core::IgnoreCaseHash, core::IgnoreCaseEqual> used;
-    for (int32_t index = 0; index < bookmarks_.count(); ++index)
-        used.insert(bookmarks_[index].name());
+    for (int32_t index = 0; index < bookmarks_->count(); ++index)
+        used.insert((*bookmarks_)[index].name());
     if (!used.contains(name))
         return std::u16string(name);
     for (int64_t number = 1;; ++number) {
@@ -58,8 +61,8 @@ std::u16string PieceTable::validateBookmarkName(std::u16string_view name) const
 std::vector<Bookmark*> PieceTable::bookmarks(bool includeHidden) const
 {
     std::vector<Bookmark*> result;
-    for (int32_t index = 0; index < bookmarks_.count(); ++index) {
-        Bookmark& bookmark = bookmarks_[index];
+    for (int32_t index = 0; index < bookmarks_->count(); ++index) {
+        Bookmark& bookmark = (*bookmarks_)[index];
         if (includeHidden || !bookmark.isHidden())
             result.push_back(&bookmark);
     }
@@ -70,8 +73,8 @@ std::vector<Bookmark*> PieceTable::entireBookmarks(DocumentLogPosition start, in
 {
     const DocumentLogPosition end = start + length;
     std::vector<Bookmark*> result;
-    for (int32_t index = 0; index < bookmarks_.count(); ++index) {
-        Bookmark& bookmark = bookmarks_[index];
+    for (int32_t index = 0; index < bookmarks_->count(); ++index) {
+        Bookmark& bookmark = (*bookmarks_)[index];
         if (bookmark.start() >= start && bookmark.end() <= end && bookmark.start() < end)
             result.push_back(&bookmark);
     }
@@ -81,8 +84,8 @@ std::vector<Bookmark*> PieceTable::entireBookmarks(DocumentLogPosition start, in
 void PieceTable::deleteBookmarksInside(DocumentLogPosition start, DocumentLogPosition end)
 {
     // From the last: the indices of those not yet looked at stay valid.
-    for (int32_t index = bookmarks_.count() - 1; index >= 0; --index) {
-        const Bookmark& bookmark = bookmarks_[index];
+    for (int32_t index = bookmarks_->count() - 1; index >= 0; --index) {
+        const Bookmark& bookmark = (*bookmarks_)[index];
         const bool strictlyInside = bookmark.start() > start && bookmark.end() < end;
         const bool collapsedInside = bookmark.length() == 0 && bookmark.start() >= start && bookmark.end() <= end;
         if (strictlyInside || collapsedInside)

@@ -6,7 +6,9 @@
 #include "model/styles/character_properties.h"
 #include "model/story/content_type.h"
 #include "model/history/document_history.h"
+#include "model/history/index_change_history_item.h"
 #include "model/document_model.h"
+#include "model/tables/table_cells_manager.h"
 #include "model/story/paragraph_history_items.h"
 #include "model/styles/paragraph_properties.h"
 #include "model/styles/property_modifiers.h"
@@ -75,6 +77,7 @@ void PieceTable::insertText(InputPosition& position, std::u16string_view text)
     BatchUpdateScope batch(*documentModel_);
     if (!tryMergeText(position, text))
         insertRunAt(position, RunKind::Text, text);
+    batch.commit();
 }
 
 bool PieceTable::tryMergeText(InputPosition& position, std::u16string_view text)
@@ -158,6 +161,7 @@ void PieceTable::insertParagraph(InputPosition& position, bool applyNextStyle)
     position.paragraphIndex += 1;
     if (applyNextStyle)
         applyNextParagraphStyle(position.paragraphIndex);
+    batch.commit();
 }
 
 void PieceTable::applyNextParagraphStyle(ParagraphIndex newParagraphIndex)
@@ -196,6 +200,7 @@ void PieceTable::insertObjectRun(InputPosition& position, RunKind kind, char16_t
     // A result end mark completes the field that the marks before it began.
     if (kind == RunKind::FieldResultEnd)
         (void)addFieldEndingAt(findPosition(position.logPosition - 1).runIndex);
+    batch.commit();
 }
 
 void PieceTable::insertNoteReference(InputPosition& position, RunKind kind, int32_t noteIndex)
@@ -207,6 +212,7 @@ void PieceTable::insertNoteReference(InputPosition& position, RunKind kind, int3
     validateInsertPosition(position.logPosition);
     BatchUpdateScope batch(*documentModel_);
     insertRunAt(position, kind, std::u16string_view(&kLayoutDependentMark, 1), noteIndex);
+    batch.commit();
 }
 
 void PieceTable::insertPlainText(DocumentLogPosition logPosition, std::u16string_view text)
@@ -227,6 +233,7 @@ void PieceTable::insertPlainText(DocumentLogPosition logPosition, std::u16string
         insertParagraph(position);
         lineStart = index + 1;
     }
+    batch.commit();
 }
 
 RunIndex PieceTable::splitRunAt(DocumentLogPosition logPosition)
@@ -246,6 +253,7 @@ void PieceTable::splitTextRun(ParagraphIndex paragraphIndex, RunIndex runIndex, 
     BatchUpdateScope batch(*documentModel_);
     documentModel_->history().execute(std::make_unique<TextRunSplitHistoryItem>(*this, paragraphIndex, runIndex, offset));
     documentModel_->applyChanges(*this, DocumentModelChangeType::SplitRun, runIndex, runIndex + 1);
+    batch.commit();
 }
 
 void PieceTable::joinTextRuns(ParagraphIndex paragraphIndex, RunIndex runIndex)
@@ -257,6 +265,7 @@ void PieceTable::joinTextRuns(ParagraphIndex paragraphIndex, RunIndex runIndex)
     BatchUpdateScope batch(*documentModel_);
     documentModel_->history().execute(std::make_unique<TextRunsJoinedHistoryItem>(*this, paragraphIndex, runIndex));
     documentModel_->applyChanges(*this, DocumentModelChangeType::JoinRun, runIndex, runIndex);
+    batch.commit();
 }
 
 void PieceTable::tryToJoinRuns(const RunInfo& runInfo)
@@ -274,6 +283,7 @@ void PieceTable::tryToJoinRuns(const RunInfo& runInfo)
                 joinTextRuns(paragraphIndex, runIndex);
         }
     }
+    batch.commit();
 }
 
 void PieceTable::deleteContent(DocumentLogPosition logPosition, int32_t length)
@@ -321,16 +331,17 @@ void PieceTable::deleteContent(DocumentLogPosition logPosition, int32_t length)
         }
         // A mark between two cells (or a cell and the text around its table) stays, so that
         // tables keep their shape; only the content before it goes.
-        if (deletesMark && tableCellsManager_.cell(paragraphIndex) == tableCellsManager_.cell(paragraphIndex + 1))
+        if (deletesMark && tableCellsManager_->cell(paragraphIndex) == tableCellsManager_->cell(paragraphIndex + 1))
             mergeParagraphWithNext(paragraphIndex, paragraphIndex > firstParagraph);
     }
     documentModel_->applyChanges(*this, DocumentModelChangeType::DeleteContent, firstRun, firstRun);
+    batch.commit();
 }
 
 void PieceTable::removeTablesInside(DocumentLogPosition start, DocumentLogPosition end)
 {
     std::vector<Table*> inside;
-    for (const auto& table : tableCellsManager_.tables()) {
+    for (const auto& table : tableCellsManager_->tables()) {
         const DocumentLogPosition tableStart = paragraph(table->startParagraphIndex()).logPosition();
         const DocumentLogPosition tableEnd = paragraph(table->endParagraphIndex()).endLogPosition() + 1;
         if (start <= tableStart && tableEnd <= end)
@@ -348,6 +359,7 @@ void PieceTable::replaceText(DocumentLogPosition position, int32_t length, std::
     // Inserted after the replaced text, the new text takes that text's formatting.
     insertPlainText(position + length, text);
     deleteContent(position, length);
+    batch.commit();
 }
 
 DocumentLogPosition PieceTable::validateFormattingRange(DocumentLogPosition start, int32_t length) const
@@ -385,6 +397,7 @@ void PieceTable::applyCharacterFormatting(DocumentLogPosition start, int32_t len
     joinRange.normalizedEnd = findPosition(runLogPosition(joinLast));
     joinRange.normalizedEnd.runIndex = joinLast;
     tryToJoinRuns(joinRange);
+    batch.commit();
 }
 
 void PieceTable::applyCharacterStyle(DocumentLogPosition start, int32_t length, int32_t styleIndex)
@@ -400,6 +413,7 @@ void PieceTable::applyParagraphFormatting(DocumentLogPosition start, int32_t len
     const ParagraphIndex last = findParagraphIndex(rangeEnd - 1);
     for (ParagraphIndex paragraphIndex = findParagraphIndex(start); paragraphIndex <= last; ++paragraphIndex)
         modifier.modifyParagraph(*this, paragraphIndex);
+    batch.commit();
 }
 
 void PieceTable::applyParagraphStyle(DocumentLogPosition start, int32_t length, int32_t styleIndex)
@@ -465,12 +479,13 @@ void PieceTable::splitRunByCharset(RunIndex runIndex)
     for (size_t part = 0; part < parts.size(); ++part) {
         if (parts[part].fontName == fontName)
             continue;
-        CharacterFormattingBase properties = cache[propertiesIndex];
-        properties.setFontName(parts[part].fontName);
+        const int32_t partIndex = storeChangedRecord(
+            cache, propertiesIndex, [&](CharacterFormattingBase& properties) { properties.setFontName(parts[part].fontName); });
         const RunIndex partRun = runIndex + static_cast<int32_t>(part);
         documentModel_->history().execute(std::make_unique<CharacterPropertiesIndexChangedHistoryItem>(
-            *this, partRun, propertiesIndex, cache.add(properties), CharacterPropertiesTraits::kAllChangeActions));
+            *this, partRun, propertiesIndex, partIndex, CharacterPropertiesTraits::kAllChangeActions));
     }
+    batch.commit();
 }
 
 } // namespace velmo::model

@@ -34,7 +34,17 @@ bool holdsWholeFields(const PieceTable& pieceTable, RunIndex first, RunIndex las
                 return false;
             codeEnded.pop_back();
             break;
-        default: break;
+        case RunKind::Text:
+        case RunKind::Paragraph:
+        case RunKind::Section:
+        case RunKind::FieldSymbol:
+        case RunKind::Separator:
+        case RunKind::LayoutDependentText:
+        case RunKind::FootNote:
+        case RunKind::EndNote:
+        case RunKind::InlinePicture:
+        case RunKind::InlineCustomObject:
+        case RunKind::FloatingObjectAnchor: break;
         }
     }
     return codeEnded.empty();
@@ -71,6 +81,7 @@ Field& PieceTable::createField(DocumentLogPosition logPosition, int32_t codeLeng
     Field* field = fields_->findFieldByResultEnd(findPosition(resultEnd.logPosition - 1).runIndex);
     if (!field)
         throw core::EditorException::internalError();
+    batch.commit();
     return *field;
 }
 
@@ -80,6 +91,7 @@ void PieceTable::removeField(Field& field)
         throw core::EditorException::invalidValue("a field of another story", "field");
     BatchUpdateScope batch(*documentModel_);
     deleteContent(field.startLogPosition(), field.totalLength());
+    batch.commit();
 }
 
 Field* PieceTable::addFieldEndingAt(RunIndex resultEnd)
@@ -108,7 +120,17 @@ Field* PieceTable::addFieldEndingAt(RunIndex resultEnd)
                 std::make_unique<AddFieldHistoryItem>(*this, FieldMarks{runIndex, codeEnd, resultEnd})));
             return item ? item->field() : fields_->findFieldByResultEnd(resultEnd);
         }
-        default: break;
+        case RunKind::Text:
+        case RunKind::Paragraph:
+        case RunKind::Section:
+        case RunKind::FieldSymbol:
+        case RunKind::Separator:
+        case RunKind::LayoutDependentText:
+        case RunKind::FootNote:
+        case RunKind::EndNote:
+        case RunKind::InlinePicture:
+        case RunKind::InlineCustomObject:
+        case RunKind::FloatingObjectAnchor: break;
         }
     }
     return nullptr;
@@ -140,6 +162,7 @@ void PieceTable::toggleFieldCodes(Field& field)
     };
     documentModel_->history().execute(std::make_unique<FunctionalHistoryItem>(
         *this, [apply, value] { apply(value); }, [apply, value] { apply(!value); }));
+    batch.commit();
 }
 
 void PieceTable::setFieldLocked(Field& field, bool locked)
@@ -154,6 +177,7 @@ void PieceTable::setFieldLocked(Field& field, bool locked)
     };
     documentModel_->history().execute(std::make_unique<FunctionalHistoryItem>(
         *this, [apply, locked] { apply(locked); }, [apply, locked] { apply(!locked); }));
+    batch.commit();
 }
 
 void PieceTable::setFieldDisableUpdate(Field& field, bool disableUpdate)
@@ -165,6 +189,7 @@ void PieceTable::setFieldDisableUpdate(Field& field, bool disableUpdate)
     documentModel_->history().execute(std::make_unique<FunctionalHistoryItem>(
         *this, [target, disableUpdate] { target->setDisableUpdateCore(disableUpdate); },
         [target, disableUpdate] { target->setDisableUpdateCore(!disableUpdate); }));
+    batch.commit();
 }
 
 } // namespace velmo::model

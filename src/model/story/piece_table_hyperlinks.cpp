@@ -7,6 +7,7 @@
 #include "model/styles/character_style.h"
 #include "model/history/document_history.h"
 #include "model/document_model.h"
+#include "model/hyperlinks/hyperlink_info_collection.h"
 #include "model/fields/field.h"
 #include "model/fields/field_collection.h"
 #include "model/fields/field_history_items.h"
@@ -59,10 +60,15 @@ void setRunProperties(TextRunBase& run, const CharacterFormattingBase& propertie
 
 } // namespace
 
+bool PieceTable::isHyperlinkField(int32_t fieldIndex) const noexcept
+{
+    return hyperlinkInfos_->isHyperlink(fieldIndex);
+}
+
 const HyperlinkInfo& PieceTable::hyperlinkInfo(int32_t fieldIndex) const noexcept
 {
     static const HyperlinkInfo kNone;
-    const HyperlinkInfo* info = hyperlinkInfos_.find(fieldIndex);
+    const HyperlinkInfo* info = hyperlinkInfos_->find(fieldIndex);
     return info ? *info : kNone;
 }
 
@@ -70,6 +76,7 @@ const HyperlinkInfo& PieceTable::insertHyperlinkInfo(int32_t fieldIndex, const H
 {
     BatchUpdateScope batch(*documentModel_);
     documentModel_->history().execute(std::make_unique<InsertHyperlinkInfoHistoryItem>(*this, fieldIndex, info));
+    batch.commit();
     return hyperlinkInfo(fieldIndex);
 }
 
@@ -77,12 +84,14 @@ void PieceTable::replaceHyperlinkInfo(int32_t fieldIndex, const HyperlinkInfo& i
 {
     BatchUpdateScope batch(*documentModel_);
     documentModel_->history().execute(std::make_unique<ReplaceHyperlinkInfoHistoryItem>(*this, fieldIndex, info));
+    batch.commit();
 }
 
 void PieceTable::removeHyperlinkInfo(int32_t fieldIndex)
 {
     BatchUpdateScope batch(*documentModel_);
     documentModel_->history().execute(std::make_unique<DeleteHyperlinkInfoHistoryItem>(*this, fieldIndex));
+    batch.commit();
 }
 
 Field& PieceTable::createHyperlink(DocumentLogPosition position, int32_t length, bool forceVisible, const HyperlinkInfo& info)
@@ -107,6 +116,7 @@ Field& PieceTable::createHyperlink(DocumentLogPosition position, int32_t length,
     }
     if (field.isCodeView())
         toggleFieldCodes(field);
+    batch.commit();
     return field;
 }
 
@@ -126,6 +136,7 @@ void PieceTable::deleteHyperlink(Field& field)
     removeFieldsLosingMarks(*this, field.lastRunIndex(), field.lastRunIndex());
     deleteContent(resultEnd, 1);
     deleteContent(start, codeLength);
+    batch.commit();
 }
 
 void PieceTable::modifyHyperlinkCode(Field& field, const HyperlinkInfo& info)
@@ -140,6 +151,7 @@ void PieceTable::modifyHyperlinkCode(Field& field, const HyperlinkInfo& info)
     const std::u16string code = HyperlinkInstructionBuilder(hyperlinkInfo(field.index())).fieldInstruction();
     const DocumentLogPosition codeStart = field.startLogPosition() + 1;
     replaceText(codeStart, (field.resultStartLogPosition() - 1) - codeStart, code);
+    batch.commit();
 }
 
 void PieceTable::modifyHyperlinkResult(Field& field, std::u16string_view text)
@@ -152,6 +164,7 @@ void PieceTable::modifyHyperlinkResult(Field& field, std::u16string_view text)
         const RunInfo result = runsInfo(field.result().start, field.result().end - 1);
         applyHyperlinkStyle(&result, true);
     }
+    batch.commit();
 }
 
 void PieceTable::applyHyperlinkStyle(const RunInfo* runInfo, bool applyDefaultHyperlinkStyle)
@@ -184,6 +197,7 @@ void PieceTable::applyHyperlinkStyle(const RunInfo* runInfo, bool applyDefaultHy
         setRunProperties(target, CharacterFormattingBase(merged.info(), merged.mask()));
         setCharacterStyleIndex(runIndex, hyperlinkStyle);
     }
+    batch.commit();
 }
 
 void PieceTable::replaceHyperlinkStyle(const RunInfo& runInfo, const CharacterFormattingInfo& source)
@@ -206,6 +220,7 @@ void PieceTable::replaceHyperlinkStyle(const RunInfo& runInfo, const CharacterFo
         setCharacterStyleIndex(runIndex, 0);
     }
     tryToJoinRuns(runInfo);
+    batch.commit();
 }
 
 } // namespace velmo::model

@@ -6,6 +6,7 @@
 #include "core/editor_exception.h"
 #include "model/history/document_history.h"
 #include "model/document_model.h"
+#include "model/numbering/numbering_list_calculator_cache.h"
 #include "model/numbering/document_numbering.h"
 #include "model/numbering/numbering_history_items.h"
 #include "model/numbering/numbering_list_text.h"
@@ -25,6 +26,7 @@ void recordParagraphNumbering(PieceTable& pieceTable, ParagraphIndex paragraphIn
     BatchUpdateScope batch(pieceTable.documentModel());
     pieceTable.documentModel().history().execute(
         std::make_unique<ParagraphNumberingChangedHistoryItem>(pieceTable, paragraphIndex, old, reference));
+    batch.commit();
 }
 
 } // namespace
@@ -74,7 +76,7 @@ std::vector<int64_t> PieceTable::rangeListCounters(const Paragraph& paragraph) c
 {
     if (&paragraph.pieceTable() != this)
         throw core::EditorException::invalidValue("a paragraph of another story", "paragraph");
-    return numberingListCalculatorCache_.rangeListCounters(*this, paragraph.index());
+    return numberingListCalculatorCache_->rangeListCounters(*this, paragraph.index());
 }
 
 std::u16string PieceTable::numberingListText(const Paragraph& paragraph) const
@@ -86,7 +88,7 @@ std::u16string PieceTable::numberingListText(const Paragraph& paragraph) const
         if (found != preCalculatedNumberingListTexts_.end())
             return found->second;
     }
-    const std::vector<int64_t>& counters = numberingListCalculatorCache_.rangeListCounters(*this, paragraph.index());
+    const std::vector<int64_t>& counters = numberingListCalculatorCache_->rangeListCounters(*this, paragraph.index());
     if (counters.empty())
         return {};
     const DocumentNumbering& numbering = documentModel_->numbering();

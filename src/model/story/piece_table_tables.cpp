@@ -4,6 +4,7 @@
 #include "core/editor_exception.h"
 #include "model/history/document_history.h"
 #include "model/document_model.h"
+#include "model/tables/table_cells_manager.h"
 #include "model/tables/table.h"
 #include "model/tables/table_history_items.h"
 
@@ -18,13 +19,14 @@ constexpr int64_t kMaxInsertedTableCells = 1'000'000;
 
 Table& PieceTable::createTable(ParagraphIndex first, int32_t rowCount, int32_t cellCount)
 {
-    std::unique_ptr<Table> table = tableCellsManager_.createTableCore(first, rowCount, cellCount);
+    std::unique_ptr<Table> table = tableCellsManager_->createTableCore(first, rowCount, cellCount);
     Table& created = *table;
     BatchUpdateScope batch(*documentModel_);
     documentModel_->history().execute(std::make_unique<TableInsertedHistoryItem>(*this, std::move(table)));
     const Paragraph& last = paragraph(created.endParagraphIndex());
     documentModel_->applyChanges(*this, DocumentModelChangeType::InsertParagraph, paragraph(first).firstRunIndex(),
                                  last.lastRunIndex());
+    batch.commit();
     return created;
 }
 
@@ -43,7 +45,9 @@ Table& PieceTable::insertTable(DocumentLogPosition logPosition, int32_t rowCount
     InputPosition position = createInputPosition(paragraph(first).logPosition());
     for (int32_t count = 0; count < rowCount * cellCount; ++count)
         insertParagraph(position, false);
-    return createTable(first, rowCount, cellCount);
+    Table& created = createTable(first, rowCount, cellCount);
+    batch.commit();
+    return created;
 }
 
 void PieceTable::removeTableStructure(Table& table)
@@ -53,6 +57,7 @@ void PieceTable::removeTableStructure(Table& table)
     const RunIndex lastRun = paragraph(table.endParagraphIndex()).lastRunIndex();
     documentModel_->history().execute(std::make_unique<TableRemovedHistoryItem>(*this, table));
     documentModel_->applyChanges(*this, DocumentModelChangeType::DeleteContent, firstRun, lastRun);
+    batch.commit();
 }
 
 } // namespace velmo::model

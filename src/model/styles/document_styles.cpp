@@ -29,6 +29,7 @@ int32_t addStyle(DocumentModel& document, StyleCollection<Style>& collection, st
     document.history().execute(std::make_unique<FunctionalHistoryItem>(
         document.mainPieceTable(), [&collection, holder] { collection.append(std::move(*holder)); },
         [&collection, holder] { *holder = collection.removeLast(); }));
+    batch.commit();
     return collection.indexOf(added);
 }
 
@@ -157,6 +158,7 @@ void DocumentStyles::deleteCharacterStyle(CharacterStyle& style)
         }
     }
     recordDeleted(documentModel_, style, true);
+    batch.commit();
 }
 
 void DocumentStyles::deleteParagraphStyle(ParagraphStyle& style)
@@ -182,6 +184,7 @@ void DocumentStyles::deleteParagraphStyle(ParagraphStyle& style)
         }
     }
     recordDeleted(documentModel_, style, true);
+    batch.commit();
 }
 
 CharacterFormattingInfo DocumentStyles::mergedWithDefaultCharacterProperties(const CharacterStyle& style) const
@@ -233,6 +236,7 @@ int32_t DocumentStyles::copyCharacterStyleFrom(const CharacterStyle& source)
     if (differing != 0)
         CharacterProperties(target).change([&](CharacterFormattingBase& f) { f.setProperties(wanted, differing); },
                                            CharacterPropertiesTraits::kAllChangeActions);
+    batch.commit();
     return index;
 }
 
@@ -271,6 +275,7 @@ int32_t DocumentStyles::copyParagraphStyleFrom(const ParagraphStyle& source, Num
     if (differingParagraphs != 0)
         ParagraphProperties(target).change([&](ParagraphFormattingBase& f) { f.setProperties(wantedParagraphs, differingParagraphs); },
                                            ParagraphPropertiesTraits::kAllChangeActions);
+    batch.commit();
     return index;
 }
 
@@ -318,6 +323,7 @@ int32_t DocumentStyles::headingParagraphStyle(int32_t level)
     CharacterStyle& characterStyle = characterStyles_[characterIndex];
     if (!links_.linkedCharacterStyle(headingStyle) && !links_.linkedParagraphStyle(characterStyle))
         links_.createLink(headingStyle, characterStyle);
+    batch.commit();
     return index;
 }
 

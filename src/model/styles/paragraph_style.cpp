@@ -40,6 +40,7 @@ void ParagraphStyle::setNextParagraphStyle(ParagraphStyle* style)
     BatchUpdateScope batch(documentModel_);
     documentModel_.history().execute(std::make_unique<FunctionalHistoryItem>(
         pieceTable(), [this, style] { nextParagraphStyle_ = style; }, [this, old] { nextParagraphStyle_ = old; }));
+    batch.commit();
 }
 
 void ParagraphStyle::setNumberingListIndex(int32_t index)
@@ -50,6 +51,7 @@ void ParagraphStyle::setNumberingListIndex(int32_t index)
         return;
     BatchUpdateScope batch(documentModel_);
     recordIndexChange(numberingListIndex_, numberingListIndex_, index);
+    batch.commit();
 }
 
 void ParagraphStyle::setListLevelIndex(int32_t index)
@@ -60,6 +62,7 @@ void ParagraphStyle::setListLevelIndex(int32_t index)
         return;
     BatchUpdateScope batch(documentModel_);
     recordIndexChange(listLevelIndex_, listLevelIndex_, index);
+    batch.commit();
 }
 
 int32_t ParagraphStyle::numberingListIndex() const noexcept

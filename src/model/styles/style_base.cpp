@@ -1,23 +1,27 @@
 #include "model/styles/style_base.h"
 
 #include "core/editor_exception.h"
-#include "model/history/document_history.h"
 #include "model/document_model.h"
+#include "model/fields/document_field_services.h"
+#include "model/history/document_history.h"
 #include "model/history/functional_history_item.h"
+#include "model/history/index_change_history_item.h"
 #include "model/story/piece_table.h"
 
 #include <cstdio>
-#include <random>
 
 namespace velmo::model {
 
 namespace {
 
-std::u16string newGuid()
+std::u16string newGuid(const DocumentModel& documentModel)
 {
-    static thread_local std::mt19937_64 generator{std::random_device{}()};
-    const uint64_t high = generator();
-    const uint64_t low = generator();
+    const auto draw64 = [&documentModel] {
+        const uint64_t high = fieldRandomNumber(documentModel);
+        return high << 32 | fieldRandomNumber(documentModel);
+    };
+    const uint64_t high = draw64();
+    const uint64_t low = draw64();
     char text[40];
     std::snprintf(text, sizeof text, "{%08X-%04X-%04X-%04X-%012llX}", static_cast<unsigned>(high >> 32),
                   static_cast<unsigned>(high >> 16 & 0xFFFF), static_cast<unsigned>((high & 0x0FFF) | 0x4000),
@@ -28,8 +32,15 @@ std::u16string newGuid()
 } // namespace
 
 StyleBase::StyleBase(DocumentModel& documentModel, std::u16string name)
-    : documentModel_(documentModel), styleName_(std::move(name)), id_(newGuid())
+    : documentModel_(documentModel), styleName_(std::move(name))
 {
+}
+
+const std::u16string& StyleBase::id() const
+{
+    if (id_.empty())
+        id_ = newGuid(documentModel_);
+    return id_;
 }
 
 void StyleBase::setStyleName(const std::u16string& name)
@@ -40,6 +51,7 @@ void StyleBase::setStyleName(const std::u16string& name)
     BatchUpdateScope batch(documentModel_);
     documentModel_.history().execute(std::make_unique<FunctionalHistoryItem>(
         documentModel_.mainPieceTable(), [this, name] { styleName_ = name; }, [this, oldName] { styleName_ = oldName; }));
+    batch.commit();
 }
 
 void StyleBase::setParent(StyleBase* parent)
@@ -67,20 +79,15 @@ void StyleBase::setParent(StyleBase* parent)
             parent_ = oldParent;
             onStyleChanged();
         }));
+    batch.commit();
 }
 
 void StyleBase::recordIndexChange(int32_t& index, int32_t oldIndex, int32_t newIndex)
 {
-    documentModel_.history().execute(std::make_unique<FunctionalHistoryItem>(
-        documentModel_.mainPieceTable(),
-        [this, &index, newIndex] {
-            index = newIndex;
-            onStyleChanged();
-        },
-        [this, &index, oldIndex] {
-            index = oldIndex;
-            onStyleChanged();
-        }));
+    model::recordIndexChange(documentModel_.mainPieceTable(), oldIndex, newIndex, [this, &index](int32_t value) {
+        index = value;
+        onStyleChanged();
+    });
 }
 
 void StyleBase::onStyleChanged()

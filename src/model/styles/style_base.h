@@ -25,8 +25,9 @@ public:
     [[nodiscard]] const std::u16string& localizedStyleName() const noexcept { return styleName_; }
     /// Renames the style as an undoable step.
     void setStyleName(const std::u16string& name);
-    /// A GUID made when the style was created, "{xxxxxxxx-xxxx-xxxx-xxxx-xxxxxxxxxxxx}".
-    [[nodiscard]] const std::u16string& id() const noexcept { return id_; }
+    /// A GUID, "{xxxxxxxx-xxxx-xxxx-xxxx-xxxxxxxxxxxx}", drawn from the document's random source
+    /// (DocumentFieldServices) the first time it is asked for and kept from then on.
+    [[nodiscard]] const std::u16string& id() const;
 
     [[nodiscard]] StyleBase* parent() const noexcept { return parent_; }
     /// Makes `parent` (of the same kind, or null) the parent as an undoable step. A parent that
@@ -50,14 +51,17 @@ protected:
     /// Recomputes every effective formatting and relayouts the main text after a style change.
     void onStyleChanged();
     /// Records setting one of the style's cache indices from `oldIndex` to `newIndex` as an
-    /// undoable step; `index` is a member of this style.
+    /// undoable step that recomputes the formatting both ways; `index` is a member of this style.
+    /// Equal indices record nothing.
     void recordIndexChange(int32_t& index, int32_t oldIndex, int32_t newIndex);
 
     DocumentModel& documentModel_; // owns the collection that owns the style
 
 private:
     std::u16string styleName_;
-    std::u16string id_;
+    // Drawn lazily, so that making a style (built-in, heading, TOC) takes nothing from the random
+    // numbers that fields draw next, and a test that fixes them sees the same sequence.
+    mutable std::u16string id_;
     StyleBase* parent_ = nullptr; // same collection
     bool deleted_ = false;
     bool hidden_ = false;

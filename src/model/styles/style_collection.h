@@ -49,7 +49,7 @@ public:
         const int32_t index = styleIndexByName(name);
         return index < 0 ? nullptr : styles_[static_cast<size_t>(index)].get();
     }
-    [[nodiscard]] int32_t styleIndexById(std::u16string_view id) const noexcept
+    [[nodiscard]] int32_t styleIndexById(std::u16string_view id) const
     {
         for (size_t index = 0; index < styles_.size(); ++index) {
             if (styles_[index]->id() == id)

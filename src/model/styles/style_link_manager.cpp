@@ -27,6 +27,7 @@ void StyleLinkManager::createLink(ParagraphStyle& paragraphStyle, CharacterStyle
     document.history().execute(std::make_unique<FunctionalHistoryItem>(
         document.mainPieceTable(), [this, &paragraphStyle, &characterStyle] { addLinkCore(paragraphStyle, characterStyle); },
         [this, &paragraphStyle, &characterStyle] { removeLinkCore(paragraphStyle, characterStyle); }));
+    batch.commit();
 }
 
 void StyleLinkManager::deleteLink(ParagraphStyle& paragraphStyle)
@@ -39,6 +40,7 @@ void StyleLinkManager::deleteLink(ParagraphStyle& paragraphStyle)
     document.history().execute(std::make_unique<FunctionalHistoryItem>(
         document.mainPieceTable(), [this, &paragraphStyle, characterStyle] { removeLinkCore(paragraphStyle, *characterStyle); },
         [this, &paragraphStyle, characterStyle] { addLinkCore(paragraphStyle, *characterStyle); }));
+    batch.commit();
 }
 
 void StyleLinkManager::deleteLink(CharacterStyle& characterStyle)

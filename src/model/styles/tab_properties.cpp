@@ -1,8 +1,7 @@
 #include "model/styles/tab_properties.h"
 
-#include "model/history/document_history.h"
 #include "model/document_model.h"
-#include "model/history/functional_history_item.h"
+#include "model/history/index_change_history_item.h"
 #include "model/story/piece_table.h"
 
 namespace velmo::model {
@@ -14,16 +13,10 @@ const TabFormattingInfo& TabProperties::info() const
 
 void TabProperties::setInfo(const TabFormattingInfo& tabs)
 {
-    DocumentModel& document = container_.pieceTable().documentModel();
-    const int32_t newIndex = document.cache().tabFormattingInfoCache().add(tabs);
-    const int32_t oldIndex = container_.tabsIndex();
-    if (newIndex == oldIndex)
-        return;
-    ITabPropertiesContainer& container = container_;
-    BatchUpdateScope batch(document);
-    document.history().execute(std::make_unique<FunctionalHistoryItem>(
-        container_.pieceTable(), [&container, newIndex] { container.setTabsIndex(newIndex); },
-        [&container, oldIndex] { container.setTabsIndex(oldIndex); }));
+    PieceTable& pieceTable = container_.pieceTable();
+    const int32_t newIndex = pieceTable.documentModel().cache().tabFormattingInfoCache().add(tabs);
+    recordIndexChange(pieceTable, container_.tabsIndex(), newIndex,
+                      [&container = container_](int32_t index) { container.setTabsIndex(index); });
 }
 
 void TabProperties::setInfoInitial(const TabFormattingInfo& tabs)

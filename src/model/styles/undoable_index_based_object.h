@@ -92,6 +92,7 @@ public:
         PieceTable& pieceTable = Traits::pieceTable(container_);
         BatchUpdateScope batch(pieceTable.documentModel());
         Traits::recordIndexChange(container_, oldIndex, newIndex, actions);
+        batch.commit();
     }
 
 protected:

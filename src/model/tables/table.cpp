@@ -1,9 +1,9 @@
 #include "model/tables/table.h"
 
 #include "model/document_model.h"
+#include "model/history/index_change_history_item.h"
 #include "model/story/piece_table.h"
 #include "model/tables/table_grid.h"
-#include "model/tables/table_record_change.h"
 
 namespace velmo::model {
 
@@ -40,8 +40,11 @@ const TableCellPropertiesInfo& TableCell::properties() const
 void TableCell::changeProperties(const std::function<void(TableCellPropertiesInfo&)>& change)
 {
     const Table& owner = table();
-    changeTableRecord(owner.pieceTable(), owner.documentModel().cache().tableCellPropertiesCache(), propertiesIndex_,
-                      change, [&owner] { owner.resetCachedLayoutInfo(); });
+    changeCachedRecord(owner.pieceTable(), owner.documentModel().cache().tableCellPropertiesCache(), propertiesIndex_, change,
+                       [this, &owner](int32_t index) {
+                           propertiesIndex_ = index;
+                           owner.resetCachedLayoutInfo();
+                       });
 }
 
 int32_t TableCell::startColumnIndexConsideringRowGrid() const
@@ -96,8 +99,11 @@ const TableRowPropertiesInfo& TableRow::properties() const
 void TableRow::changeProperties(const std::function<void(TableRowPropertiesInfo&)>& change)
 {
     const Table& owner = *table_;
-    changeTableRecord(owner.pieceTable(), owner.documentModel().cache().tableRowPropertiesCache(), propertiesIndex_, change,
-                      [&owner] { owner.resetCachedLayoutInfo(); });
+    changeCachedRecord(owner.pieceTable(), owner.documentModel().cache().tableRowPropertiesCache(), propertiesIndex_, change,
+                       [this, &owner](int32_t index) {
+                           propertiesIndex_ = index;
+                           owner.resetCachedLayoutInfo();
+                       });
 }
 
 void TableRow::resetConditionalType() const noexcept
@@ -171,13 +177,10 @@ void Table::forEachCell(const std::function<void(TableCell&)>& action) const
 
 void Table::setStyleIndex(int32_t index)
 {
-    const int32_t oldIndex = styleIndex_;
-    if (oldIndex == index)
-        return;
-    BatchUpdateScope batch(documentModel());
-    documentModel().history().execute(std::make_unique<FunctionalHistoryItem>(
-        *pieceTable_, [this, index] { styleIndex_ = index; resetCachedLayoutInfo(); },
-        [this, oldIndex] { styleIndex_ = oldIndex; resetCachedLayoutInfo(); }));
+    recordIndexChange(*pieceTable_, styleIndex_, index, [this](int32_t value) {
+        styleIndex_ = value;
+        resetCachedLayoutInfo();
+    });
 }
 
 const TablePropertiesInfo& Table::properties() const
@@ -187,8 +190,11 @@ const TablePropertiesInfo& Table::properties() const
 
 void Table::changeProperties(const std::function<void(TablePropertiesInfo&)>& change)
 {
-    changeTableRecord(*pieceTable_, documentModel().cache().tablePropertiesCache(), propertiesIndex_, change,
-                      [this] { resetCachedLayoutInfo(); });
+    changeCachedRecord(*pieceTable_, documentModel().cache().tablePropertiesCache(), propertiesIndex_, change,
+                       [this](int32_t index) {
+                           propertiesIndex_ = index;
+                           resetCachedLayoutInfo();
+                       });
 }
 
 void Table::resetCachedLayoutInfo() const

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <climits>
+#include <iterator>
 #include <span>
 
 namespace velmo::model {
@@ -32,37 +33,44 @@ constexpr int32_t kThinThickThinLargeGap[] = {0, 1, 9, 11, 19, 20};
 constexpr int32_t kDoubleWave[] = {0, 1, 1, 2};
 constexpr int32_t kThreeD[] = {0, 1, 1, 5, 6};
 
+/// The compound of each line style, by BorderLineStyle up to Inset; the art borders after it
+/// (and Disabled) have none of their own. A table rather than a switch: the art borders are some
+/// 160 members that would all be listed only to say "none".
+constexpr Compound kCompounds[] = {
+    {{}, 1},                       // Nil
+    {{}, 1},                       // None
+    {kSingle, 1},                  // Single
+    {kSingle, 1},                  // Thick
+    {kDouble, 1},                  // Double
+    {kSingle, 1},                  // Dotted
+    {kSingle, 1},                  // Dashed
+    {kSingle, 1},                  // DotDash
+    {kSingle, 1},                  // DotDotDash
+    {kTriple, 1},                  // Triple
+    {kThinThickSmallGap, 8},       // ThinThickSmallGap
+    {kThickThinSmallGap, 8},       // ThickThinSmallGap
+    {kThinThickThinSmallGap, 8},   // ThinThickThinSmallGap
+    {kThinThickMediumGap, 2},      // ThinThickMediumGap
+    {kThickThinMediumGap, 2},      // ThickThinMediumGap
+    {kThinThickThinMediumGap, 2},  // ThinThickThinMediumGap
+    {kThinThickLargeGap, 8},       // ThinThickLargeGap
+    {kThickThinLargeGap, 8},       // ThickThinLargeGap
+    {kThinThickThinLargeGap, 8},   // ThinThickThinLargeGap
+    {kSingle, 1},                  // Wave
+    {kDoubleWave, 1},              // DoubleWave
+    {kSingle, 1},                  // DashSmallGap
+    {kSingle, 1},                  // DashDotStroked
+    {kThreeD, 4},                  // ThreeDEmboss
+    {kThreeD, 4},                  // ThreeDEngrave
+    {kSingle, 1},                  // Outset
+    {kSingle, 1},                  // Inset
+};
+static_assert(std::size(kCompounds) == static_cast<size_t>(BorderLineStyle::Inset) + 1, "one row per line style");
+
 Compound compoundOf(BorderLineStyle style) noexcept
 {
-    using S = BorderLineStyle;
-    switch (style) {
-    case S::Single:
-    case S::Thick:
-    case S::Dotted:
-    case S::Dashed:
-    case S::DotDash:
-    case S::DotDotDash:
-    case S::Wave:
-    case S::DashSmallGap:
-    case S::DashDotStroked:
-    case S::Outset:
-    case S::Inset: return {kSingle, 1};
-    case S::Double: return {kDouble, 1};
-    case S::Triple: return {kTriple, 1};
-    case S::ThinThickSmallGap: return {kThinThickSmallGap, 8};
-    case S::ThickThinSmallGap: return {kThickThinSmallGap, 8};
-    case S::ThinThickThinSmallGap: return {kThinThickThinSmallGap, 8};
-    case S::ThinThickMediumGap: return {kThinThickMediumGap, 2};
-    case S::ThickThinMediumGap: return {kThickThinMediumGap, 2};
-    case S::ThinThickThinMediumGap: return {kThinThickThinMediumGap, 2};
-    case S::ThinThickLargeGap: return {kThinThickLargeGap, 8};
-    case S::ThickThinLargeGap: return {kThickThinLargeGap, 8};
-    case S::ThinThickThinLargeGap: return {kThinThickThinLargeGap, 8};
-    case S::DoubleWave: return {kDoubleWave, 1};
-    case S::ThreeDEmboss:
-    case S::ThreeDEngrave: return {kThreeD, 4};
-    default: return {{}, 1};
-    }
+    const auto index = static_cast<size_t>(style);
+    return index < std::size(kCompounds) ? kCompounds[index] : Compound{{}, 1};
 }
 
 bool isMissing(const BorderInfo& border) noexcept

@@ -91,8 +91,10 @@ private:
         switch (width.type) {
         case WidthUnitType::ModelUnits: return {widths_.toLayoutUnits(width.value), span, TableGridIntervalType::ModelUnit};
         case WidthUnitType::FiftiethsOfPercent: return {std::max(width.value, 0), span, TableGridIntervalType::PercentBased};
-        default: return {0, span, TableGridIntervalType::NotSet};
+        case WidthUnitType::Nil:
+        case WidthUnitType::Auto: return {0, span, TableGridIntervalType::NotSet};
         }
+        return {0, span, TableGridIntervalType::NotSet}; // not a member of the enumeration
     }
 
     Intervals rowIntervals(const TableRow& row) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/history/history_item.h"
+#include "model/tables/table.h"
 
 #include <memory>
 

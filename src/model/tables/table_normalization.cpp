@@ -1,6 +1,7 @@
 #include "model/tables/table_normalization.h"
 
 #include "model/document_model.h"
+#include "model/history/index_change_history_item.h"
 #include "model/tables/table.h"
 
 #include <algorithm>
@@ -26,18 +27,14 @@ template <typename Change>
 void changeCellCore(TableCell& cell, Change change)
 {
     auto& cache = cell.table().documentModel().cache().tableCellPropertiesCache();
-    TableCellPropertiesInfo properties = cache[cell.propertiesIndex()];
-    change(properties);
-    cell.setPropertiesIndexCore(cache.add(properties));
+    cell.setPropertiesIndexCore(storeChangedRecord(cache, cell.propertiesIndex(), change));
 }
 
 template <typename Change>
 void changeRowCore(TableRow& row, Change change)
 {
     auto& cache = row.table().documentModel().cache().tableRowPropertiesCache();
-    TableRowPropertiesInfo properties = cache[row.propertiesIndex()];
-    change(properties);
-    row.setPropertiesIndexCore(cache.add(properties));
+    row.setPropertiesIndexCore(storeChangedRecord(cache, row.propertiesIndex(), change));
 }
 
 void setVerticalMerging(TableCell& cell, MergingState state)

@@ -1,6 +1,7 @@
 #include "model/tables/table_style.h"
 
 #include "model/document_model.h"
+#include "model/history/index_change_history_item.h"
 
 #include <functional>
 
@@ -21,29 +22,15 @@ TableStyleFormatting& TableStyle::formattingCore(std::optional<ConditionalTableS
 void TableStyle::changeTableProperties(const std::function<void(TablePropertiesInfo&)>& change,
                                        std::optional<ConditionalTableStyleFormattingType> part)
 {
-    auto& cache = documentModel_.cache().tablePropertiesCache();
     int32_t& index = formattingCore(part).tablePropertiesIndex;
-    TablePropertiesInfo changed = cache[index];
-    change(changed);
-    const int32_t newIndex = cache.add(changed);
-    if (newIndex == index)
-        return;
-    BatchUpdateScope batch(documentModel_);
-    recordIndexChange(index, index, newIndex);
+    recordIndexChange(index, index, storeChangedRecord(documentModel_.cache().tablePropertiesCache(), index, change));
 }
 
 void TableStyle::changeCellProperties(const std::function<void(TableCellPropertiesInfo&)>& change,
                                       std::optional<ConditionalTableStyleFormattingType> part)
 {
-    auto& cache = documentModel_.cache().tableCellPropertiesCache();
     int32_t& index = formattingCore(part).cellPropertiesIndex;
-    TableCellPropertiesInfo changed = cache[index];
-    change(changed);
-    const int32_t newIndex = cache.add(changed);
-    if (newIndex == index)
-        return;
-    BatchUpdateScope batch(documentModel_);
-    recordIndexChange(index, index, newIndex);
+    recordIndexChange(index, index, storeChangedRecord(documentModel_.cache().tableCellPropertiesCache(), index, change));
 }
 
 } // namespace velmo::model

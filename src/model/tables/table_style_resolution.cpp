@@ -199,14 +199,18 @@ const TablePropertiesInfo& tablePropertiesSource(const Table& table, TableProper
 
 namespace {
 
+// Margins exist for the four outer sides only; an inside edge is answered with the bottom one.
 TablePropertiesOptions marginOption(TableBorderEdge edge) noexcept
 {
     switch (edge) {
     case TableBorderEdge::Left: return TablePropertiesOptions::UseLeftMargin;
     case TableBorderEdge::Right: return TablePropertiesOptions::UseRightMargin;
     case TableBorderEdge::Top: return TablePropertiesOptions::UseTopMargin;
-    default: return TablePropertiesOptions::UseBottomMargin;
+    case TableBorderEdge::Bottom:
+    case TableBorderEdge::InsideHorizontal:
+    case TableBorderEdge::InsideVertical: return TablePropertiesOptions::UseBottomMargin;
     }
+    return TablePropertiesOptions::UseBottomMargin; // not a member of the enumeration
 }
 
 TableCellPropertiesOptions cellMarginOption(TableBorderEdge edge) noexcept
@@ -215,8 +219,11 @@ TableCellPropertiesOptions cellMarginOption(TableBorderEdge edge) noexcept
     case TableBorderEdge::Left: return TableCellPropertiesOptions::UseLeftMargin;
     case TableBorderEdge::Right: return TableCellPropertiesOptions::UseRightMargin;
     case TableBorderEdge::Top: return TableCellPropertiesOptions::UseTopMargin;
-    default: return TableCellPropertiesOptions::UseBottomMargin;
+    case TableBorderEdge::Bottom:
+    case TableBorderEdge::InsideHorizontal:
+    case TableBorderEdge::InsideVertical: return TableCellPropertiesOptions::UseBottomMargin;
     }
+    return TableCellPropertiesOptions::UseBottomMargin; // not a member of the enumeration
 }
 
 const WidthUnitInfo& marginOf(const CellMarginsInfo& margins, TableBorderEdge edge) noexcept
@@ -225,8 +232,11 @@ const WidthUnitInfo& marginOf(const CellMarginsInfo& margins, TableBorderEdge ed
     case TableBorderEdge::Left: return margins.left;
     case TableBorderEdge::Right: return margins.right;
     case TableBorderEdge::Top: return margins.top;
-    default: return margins.bottom;
+    case TableBorderEdge::Bottom:
+    case TableBorderEdge::InsideHorizontal:
+    case TableBorderEdge::InsideVertical: return margins.bottom;
     }
+    return margins.bottom; // not a member of the enumeration
 }
 
 /// The first cell-level record (the cell's own, its styles') that sets the option.
@@ -251,8 +261,10 @@ bool isOuterEdge(const TableCell& cell, TableBorderEdge edge) noexcept
     case TableBorderEdge::Right: return cell.isLastCellInRow();
     case TableBorderEdge::Top: return cell.row().isFirstRowInTable();
     case TableBorderEdge::Bottom: return cell.row().isLastRowInTable();
-    default: return false;
+    case TableBorderEdge::InsideHorizontal:
+    case TableBorderEdge::InsideVertical: return false;
     }
+    return false; // not a member of the enumeration
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "model/fields/field_collection.h"
 #include "model/fields/field_integrity.h"
 #include "field_test_support.h"
+#include "model/hyperlinks/hyperlink_info_collection.h"
 #include "model/model_test_support.h"
 #include "model/story/selection.h"
 

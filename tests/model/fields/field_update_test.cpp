@@ -253,6 +253,7 @@ TEST_F(FieldUpdateTest, AFailedUpdateLeavesTheOldResultAlsoInsideAnOpenTransacti
         story().insertText(at(0), u"typed ");
         updateAll();
         EXPECT_EQ(shownText(story()), u"typed akeptbX");
+        batch.commit();
     }
     EXPECT_EQ(document.history().count(), steps + 1);
     EXPECT_EQ(shownText(story()), u"typed akeptbX");

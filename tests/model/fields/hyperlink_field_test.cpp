@@ -2,6 +2,7 @@
 // document or the field's code leaves them alone or takes the link away.
 #include "model/history/document_history.h"
 #include "model/fields/field_updater.h"
+#include "model/hyperlinks/hyperlink_info_collection.h"
 #include "model/sections/section.h"
 #include "model/sections/section_headers_footers.h"
 #include "field_test_support.h"
@@ -125,6 +126,7 @@ TEST_F(HyperlinkFieldTest, UpdatesFollowTheCodeAndUndoGivesTheOldRecordBack)
             BatchUpdateScope step(document_);
             story().insertText(story().fields()[0].resultStartLogPosition() - 1, u" \\l top");
             updateAll();
+            step.commit();
         },
         // The code is no link any more: the record goes with the old result.
         [&] {
@@ -133,6 +135,7 @@ TEST_F(HyperlinkFieldTest, UpdatesFollowTheCodeAndUndoGivesTheOldRecordBack)
             story().replaceText(field.startLogPosition() + 1, field.resultStartLogPosition() - field.startLogPosition() - 2,
                                 u"DOCVARIABLE none");
             updateAll();
+            step.commit();
         },
     };
     expectScriptRetracesDumps(document_, script);

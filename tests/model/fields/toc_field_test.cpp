@@ -238,6 +238,7 @@ TEST(TocFieldTest, AnUpdateIsOneUndoStepThatTakesItsBookmarksAlong)
             story.insertParagraph(story.documentEndLogPosition());
             story.insertText(story.documentEndLogPosition(), u"Added");
             story.setParagraphStyleIndex(ParagraphIndex(story.paragraphCount() - 1), fixture.document.styles().headingParagraphStyle(2));
+            batch.commit();
         },
         [&] { fixture.updateAll(); },
     };

@@ -5,6 +5,7 @@
 #include "model/history/document_history.h"
 #include "model/document_model.h"
 #include "model/document_model_listener.h"
+#include "model/hyperlinks/hyperlink_info_collection.h"
 #include "model/hyperlinks/hyperlink_instruction_builder.h"
 #include "model/hyperlinks/hyperlink_uri_helper.h"
 #include "model/story/piece_table.h"

@@ -1,6 +1,7 @@
 // Links made, changed and taken away in a story, their style, and their records staying on their
 // fields while other fields come and go.
 #include "core/editor_exception.h"
+#include "model/hyperlinks/hyperlink_info_collection.h"
 #include "model/styles/character_properties.h"
 #include "model/styles/character_style.h"
 #include "model/history/document_history.h"

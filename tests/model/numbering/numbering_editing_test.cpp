@@ -222,6 +222,7 @@ TEST_F(NumberingEditingTest, ScriptedListEditsUndoAndRedoThroughEveryDump)
             BatchUpdateScope step(document_);
             for (int32_t index = 0; index < 4; ++index)
                 story().addNumberingListToParagraph(ParagraphIndex(index), list_, index % 2);
+            step.commit();
         },
         [&] { story().insertParagraph(at(4)); },
         [&] { story().addNumberingListToParagraph(ParagraphIndex(2), otherList_, 0); },

@@ -93,6 +93,7 @@ TEST_P(NumberingRandomEditTest, CountsStayRightAndUndoRedoRetraceEveryDump)
         {
             BatchUpdateScope oneUndoStep(document_);
             step();
+            oneUndoStep.commit();
         }
         ASSERT_THAT(findIntegrityProblems(document_), ::testing::IsEmpty()) << "after step " << index;
         expectOrderDoesNotMatter();

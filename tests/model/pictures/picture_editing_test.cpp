@@ -149,6 +149,7 @@ TEST_F(PictureEditingTest, ChangesInsideATextBoxReachItsAnchorsParagraph)
     EXPECT_EQ(changes.changeStart, anchorParagraph.firstRunIndex());
     EXPECT_EQ(changes.changeEnd, anchorParagraph.lastRunIndex());
     EXPECT_FALSE(changes.additionalChangedPieceTables.contains(&box));
+    batch.commit();
 }
 
 TEST_F(PictureEditingTest, RemovingTheAnchorTakesTheCaretOutOfTheTextBox)
