@@ -119,6 +119,14 @@ std::string widthText(const WidthUnitInfo& width)
     return "?";
 }
 
+/// Whether a table record sets the property of `option` (character and paragraph values come
+/// without their masks).
+template <typename Record, typename Option>
+bool usesProperty(const Record& record, Option option)
+{
+    return record.uses(option);
+}
+
 /// Appends the properties of `record` that the table's rows name, each as its dump kind says;
 /// "changed" compares with a new record.
 template <typename Rows, typename Record>
@@ -163,7 +171,7 @@ void dumpProperties(std::string& out, const Rows& rows, const Record& record)
                 return;
             case PropertyDumpKind::Width:
                 if constexpr (std::is_same_v<Value, WidthUnitInfo>) {
-                    if (record.uses(Row::kOption))
+                    if (usesProperty(record, Row::kOption))
                         named(widthText(value));
                 }
                 return;

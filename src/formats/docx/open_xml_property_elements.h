@@ -80,10 +80,10 @@ struct WidthElement {
     std::string_view name;
 };
 
-/// An element the reader and the writer handle by hand, told apart by `id`.
-template <typename Kind>
+/// An element the reader and the writer handle by hand, told apart by `Id`.
+template <auto Id>
 struct CustomElement {
-    Kind id;
+    static constexpr auto kId = Id;
     std::string_view name;
     std::string_view alias = {}; // another element read and written the same way
 };
@@ -114,63 +114,63 @@ enum class RunElementKind : uint8_t {
     Strike,    // "strike" and "dstrike" share the strikeout type
     Underline, // the underline type, "words" (words only) and the underline colour in one element
     Highlight, // named colours, read into the background; the writer writes it as shading
-    Shading,   // a fill read only when no highlight set the background
+    Shading,   // a clear fill, read only when nothing before it set the background
 };
 
 inline constexpr std::tuple kRunPropertyElements{
-    CustomElement<RunElementKind>{RunElementKind::Style, "rStyle"},
-    CustomElement<RunElementKind>{RunElementKind::Fonts, "rFonts"},
+    CustomElement<RunElementKind::Style>{"rStyle"},
+    CustomElement<RunElementKind::Fonts>{"rFonts"},
     ToggleElement<model::UsedCharacterFormattingOption::UseFontBold>{"b"},
     ToggleElement<model::UsedCharacterFormattingOption::UseFontItalic>{"i"},
     ToggleElement<model::UsedCharacterFormattingOption::UseAllCaps>{"caps"},
-    CustomElement<RunElementKind>{RunElementKind::Strike, "strike", "dstrike"},
+    CustomElement<RunElementKind::Strike>{"strike", "dstrike"},
     ToggleElement<model::UsedCharacterFormattingOption::UseNoProof>{"noProof"},
     ToggleElement<model::UsedCharacterFormattingOption::UseHidden>{"vanish"},
     ColorElement<model::UsedCharacterFormattingOption::UseForeColor>{"color"},
     // Half-points: up to 1638 pt; a size below one half-point is no size.
     IntegerElement<model::UsedCharacterFormattingOption::UseDoubleFontSize>{"sz", std::nullopt, 1, 3276, true},
-    CustomElement<RunElementKind>{RunElementKind::Underline, "u"},
-    CustomElement<RunElementKind>{RunElementKind::Highlight, "highlight"},
-    CustomElement<RunElementKind>{RunElementKind::Shading, "shd"},
+    CustomElement<RunElementKind::Underline>{"u"},
+    CustomElement<RunElementKind::Highlight>{"highlight"},
+    CustomElement<RunElementKind::Shading>{"shd"},
     WordElement<model::UsedCharacterFormattingOption::UseScript, kScriptWords>{"vertAlign", "", std::nullopt, "baseline"},
 };
 
 /// The "pPr" elements handled by hand.
 enum class ParagraphElementKind : uint8_t {
-    Style,         // an id looked up among the paragraph styles
-    Frame,         // "framePr": the frame's own attribute table
-    Numbering,     // "numPr": a list reference, not a paragraph property
-    Borders,       // "pBdr": four borders, each with aliases for its edge
-    Shading,       // pattern, fill and colour give one background
-    Tabs,          // a list of tab stops
-    Spacing,       // before, after, their auto flags and the line spacing with its rule in one element
-    Indents,       // left, right and first line or hanging in one element
-    OutlineLevel,  // stored one above the file's number, 9 meaning none
+    Style,          // an id looked up among the paragraph styles
+    Frame,          // "framePr": the frame's own attribute table
+    Numbering,      // "numPr": a list reference, not a paragraph property
+    Borders,        // "pBdr": four borders, each with aliases for its edge
+    Shading,        // pattern, fill and colour give one background
+    Tabs,           // a list of tab stops
+    Spacing,        // before, after, their auto flags and the line spacing with its rule in one element
+    Indents,        // left, right and first line or hanging in one element
+    OutlineLevel,   // stored one above the file's number, 9 meaning none
     MarkFormatting, // "rPr": the paragraph mark's formatting, written by the caller after the body
-    Section,       // "sectPr": the section the paragraph ends, written by the caller
+    Section,        // "sectPr": the section the paragraph ends, written by the caller
 };
 
 inline constexpr std::tuple kParagraphPropertyElements{
-    CustomElement<ParagraphElementKind>{ParagraphElementKind::Style, "pStyle"},
+    CustomElement<ParagraphElementKind::Style>{"pStyle"},
     ToggleElement<model::UsedParagraphFormattingOption::UseKeepWithNext>{"keepNext"},
     ToggleElement<model::UsedParagraphFormattingOption::UseKeepLinesTogether>{"keepLines"},
     ToggleElement<model::UsedParagraphFormattingOption::UsePageBreakBefore>{"pageBreakBefore"},
-    CustomElement<ParagraphElementKind>{ParagraphElementKind::Frame, "framePr"},
+    CustomElement<ParagraphElementKind::Frame>{"framePr"},
     ToggleElement<model::UsedParagraphFormattingOption::UseWidowOrphanControl>{"widowControl"},
-    CustomElement<ParagraphElementKind>{ParagraphElementKind::Numbering, "numPr"},
+    CustomElement<ParagraphElementKind::Numbering>{"numPr"},
     ToggleElement<model::UsedParagraphFormattingOption::UseSuppressLineNumbers>{"suppressLineNumbers", "supressLineNumbers"},
-    CustomElement<ParagraphElementKind>{ParagraphElementKind::Borders, "pBdr"},
-    CustomElement<ParagraphElementKind>{ParagraphElementKind::Shading, "shd"},
-    CustomElement<ParagraphElementKind>{ParagraphElementKind::Tabs, "tabs"},
+    CustomElement<ParagraphElementKind::Borders>{"pBdr"},
+    CustomElement<ParagraphElementKind::Shading>{"shd"},
+    CustomElement<ParagraphElementKind::Tabs>{"tabs"},
     ToggleElement<model::UsedParagraphFormattingOption::UseSuppressHyphenation>{"suppressAutoHyphens"},
-    CustomElement<ParagraphElementKind>{ParagraphElementKind::Spacing, "spacing"},
-    CustomElement<ParagraphElementKind>{ParagraphElementKind::Indents, "ind"},
+    CustomElement<ParagraphElementKind::Spacing>{"spacing"},
+    CustomElement<ParagraphElementKind::Indents>{"ind"},
     ToggleElement<model::UsedParagraphFormattingOption::UseContextualSpacing>{"contextualSpacing"},
     WordElement<model::UsedParagraphFormattingOption::UseAlignment, kParagraphAlignmentReadWords>{"jc", "left", model::ParagraphAlignment::Left,
                                                                                                    "left"},
-    CustomElement<ParagraphElementKind>{ParagraphElementKind::OutlineLevel, "outlineLvl"},
-    CustomElement<ParagraphElementKind>{ParagraphElementKind::MarkFormatting, "rPr"},
-    CustomElement<ParagraphElementKind>{ParagraphElementKind::Section, "sectPr"},
+    CustomElement<ParagraphElementKind::OutlineLevel>{"outlineLvl"},
+    CustomElement<ParagraphElementKind::MarkFormatting>{"rPr"},
+    CustomElement<ParagraphElementKind::Section>{"sectPr"},
 };
 
 /// The "trPr" elements handled by hand.
@@ -184,7 +184,7 @@ inline constexpr std::tuple kRowPropertyElements{
     WidthElement<model::TableRowPropertiesOptions::UseWidthBefore>{"wBefore"},
     WidthElement<model::TableRowPropertiesOptions::UseWidthAfter>{"wAfter"},
     OnOffElement<model::TableRowPropertiesOptions::UseCantSplit>{"cantSplit"},
-    CustomElement<RowElementKind>{RowElementKind::Height, "trHeight"},
+    CustomElement<RowElementKind::Height>{"trHeight"},
     OnOffElement<model::TableRowPropertiesOptions::UseHeader>{"tblHeader"},
     WidthElement<model::TableRowPropertiesOptions::UseCellSpacing>{"tblCellSpacing"},
     WordElement<model::TableRowPropertiesOptions::UseTableRowAlignment, kTableRowAlignmentWords>{"jc", "left", model::TableRowAlignment::Left,
@@ -202,12 +202,12 @@ enum class CellElementKind : uint8_t {
 
 inline constexpr std::tuple kCellPropertyElements{
     WidthElement<model::TableCellPropertiesOptions::UsePreferredWidth>{"tcW"},
-    CustomElement<CellElementKind>{CellElementKind::Span, "gridSpan"},
-    CustomElement<CellElementKind>{CellElementKind::Merge, "vMerge"},
-    CustomElement<CellElementKind>{CellElementKind::Borders, "tcBorders"},
-    CustomElement<CellElementKind>{CellElementKind::Shading, "shd"},
+    CustomElement<CellElementKind::Span>{"gridSpan"},
+    CustomElement<CellElementKind::Merge>{"vMerge"},
+    CustomElement<CellElementKind::Borders>{"tcBorders"},
+    CustomElement<CellElementKind::Shading>{"shd"},
     OnOffElement<model::TableCellPropertiesOptions::UseNoWrap>{"noWrap"},
-    CustomElement<CellElementKind>{CellElementKind::Margins, "tcMar"},
+    CustomElement<CellElementKind::Margins>{"tcMar"},
     WordElement<model::TableCellPropertiesOptions::UseTextDirection, kTextDirectionWords>{
         "textDirection", "lrTb", model::TextDirection::LeftToRightTopToBottom, "lrTb"},
     OnOffElement<model::TableCellPropertiesOptions::UseFitText>{"tcFitText"},
@@ -285,8 +285,8 @@ struct PropertyRecord<model::TableCellPropertiesOptions> {
 
 template <typename Row>
 inline constexpr bool kIsCustomElement = false;
-template <typename Kind>
-inline constexpr bool kIsCustomElement<CustomElement<Kind>> = true;
+template <auto Id>
+inline constexpr bool kIsCustomElement<CustomElement<Id>> = true;
 
 /// A table width as "w" (or `valueName`) and "type" give it; a percentage may end in "%".
 [[nodiscard]] model::WidthUnitInfo readWidth(const OpenXmlAttributes& attributes, const XmlReader& reader, std::string_view valueName = "w");
@@ -307,7 +307,7 @@ bool readPropertyElement(const Rows& rows, XmlReader& reader, const OpenXmlAttri
             if (name != row.name && (row.alias.empty() || name != row.alias))
                 return;
             found = true;
-            onCustom(row.id);
+            onCustom(Row::kId);
             return;
         } else {
             if (name != row.name) {

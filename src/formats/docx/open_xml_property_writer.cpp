@@ -199,14 +199,15 @@ void writeCellBorders(XmlWriter& writer, const model::TableCellPropertiesInfo& p
 }
 
 /// Writes, in table order, the elements of the rows whose properties `record` sets; a custom row
-/// goes to `writeCustom(id)`, which writes what its element needs, if anything.
+/// goes to `writeCustom(id)`, which writes what its element needs, if anything. The id is a
+/// constant, so each call keeps only its own case of the caller's switch.
 template <typename Rows, typename Record, typename WriteCustom>
 void writePropertyElements(XmlWriter& writer, const Rows& rows, const Record& record, WriteCustom&& writeCustom)
 {
     model::forEachPropertyRow(rows, [&](const auto& row) {
         using Row = std::remove_cvref_t<decltype(row)>;
         if constexpr (kIsCustomElement<Row>) {
-            writeCustom(row.id);
+            writeCustom(Row::kId);
         } else {
             if (!record.uses(Row::kOption))
                 return;
