@@ -6,7 +6,7 @@
 #include "model/styles/properties_container.h"
 #include "model/styles/undoable_index_based_object.h"
 
-#include <utility>
+#include <string>
 
 namespace velmo::model {
 
@@ -54,9 +54,9 @@ public:
 
     /// Sets the property of `Option` as one undoable change with the property's change actions.
     template <UsedCharacterFormattingOption Option, typename Value>
-    void set(Value&& value)
+    void set(const Value& value)
     {
-        change([&value](CharacterFormattingBase& formatting) { formatting.set<Option>(std::forward<Value>(value)); },
+        change([&value](CharacterFormattingBase& formatting) { formatting.set<Option>(value); },
                propertyRow<Option>(CharacterPropertyTable::kRows).changeActions);
     }
 

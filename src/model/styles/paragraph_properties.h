@@ -5,8 +5,6 @@
 #include "model/styles/properties_container.h"
 #include "model/styles/undoable_index_based_object.h"
 
-#include <utility>
-
 namespace velmo::model {
 
 struct ParagraphPropertiesTraits {
@@ -52,9 +50,9 @@ public:
     /// Sets the one value of the property of `Option` as one undoable change with the property's
     /// change actions.
     template <UsedParagraphFormattingOption Option, typename Value>
-    void set(Value&& value)
+    void set(const Value& value)
     {
-        change([&value](ParagraphFormattingBase& formatting) { formatting.set<Option>(std::forward<Value>(value)); },
+        change([&value](ParagraphFormattingBase& formatting) { formatting.set<Option>(value); },
                propertyRow<Option>(ParagraphPropertyTable::kRows).changeActions);
     }
 
