@@ -1,11 +1,15 @@
 // The table-driven property elements of "rPr", "pPr", "trPr" and "tcPr": each is read into the
 // model (the dump shows it), written back as the writer spells it, and read back the same.
+#include "formats/docx/open_xml_property_elements.h"
 #include "formats/docx_test_support.h"
 #include "formats/zip/zip_stream_reader.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace velmo::formats {
@@ -71,7 +75,9 @@ TEST(DocxPropertyElementsTest, EachElementIsReadWrittenAndReadBack)
         {"start is left", Paragraph, R"(<w:jc w:val="start"/>)", " align=left", R"(<w:jc w:val="left"/>)"},
         {"distribute is justified", Paragraph, R"(<w:jc w:val="distribute"/>)", " align=justify", R"(<w:jc w:val="both"/>)"},
         {"grid before", Row, R"(<w:gridBefore w:val="1"/>)", " grid-before=1", R"(<w:gridBefore w:val="1"/>)"},
+        {"grid after", Row, R"(<w:gridAfter w:val="1"/>)", " grid-after=1", R"(<w:gridAfter w:val="1"/>)"},
         {"width before", Row, R"(<w:wBefore w:w="500" w:type="dxa"/>)", "", R"(<w:wBefore w:w="500" w:type="dxa"/>)"},
+        {"width after", Row, R"(<w:wAfter w:w="20" w:type="pct"/>)", "", R"(<w:wAfter w:w="20" w:type="pct"/>)"},
         {"cannot split", Row, "<w:cantSplit/>", "", R"(<w:cantSplit w:val="1"/>)"},
         {"header row", Row, "<w:tblHeader/>", "", R"(<w:tblHeader w:val="1"/>)"},
         {"row cell spacing", Row, R"(<w:tblCellSpacing w:w="20" w:type="dxa"/>)", "", R"(<w:tblCellSpacing w:w="20" w:type="dxa"/>)"},
@@ -83,6 +89,22 @@ TEST(DocxPropertyElementsTest, EachElementIsReadWrittenAndReadBack)
         {"vertical alignment", Cell, R"(<w:vAlign w:val="center"/>)", "", R"(<w:vAlign w:val="center"/>)"},
         {"hidden cell mark", Cell, "<w:hideMark/>", "", R"(<w:hideMark w:val="1"/>)"},
     };
+    // Every element a table row reads and writes without custom code has a case here.
+    std::vector<std::string_view> tested;
+    for (const Case& c : cases)
+        tested.emplace_back(c.written);
+    const auto expectTested = [&tested](const auto& row) {
+        if constexpr (!kIsCustomElement<std::remove_cvref_t<decltype(row)>>) {
+            const std::string start = "<w:" + std::string(row.name) + " ";
+            EXPECT_TRUE(std::any_of(tested.begin(), tested.end(), [&](std::string_view written) { return written.starts_with(start); }))
+                << row.name;
+        }
+    };
+    model::forEachPropertyRow(kRunPropertyElements, expectTested);
+    model::forEachPropertyRow(kParagraphPropertyElements, expectTested);
+    model::forEachPropertyRow(kRowPropertyElements, expectTested);
+    model::forEachPropertyRow(kCellPropertyElements, expectTested);
+
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         model::DocumentModel document;
