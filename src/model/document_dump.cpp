@@ -9,6 +9,8 @@
 #include "model/fields/field.h"
 #include "model/fields/field_collection.h"
 #include "model/fields/layout_dependent_field_formatting.h"
+#include "model/formatting/character_property_table.h"
+#include "model/formatting/paragraph_property_table.h"
 #include "model/story/piece_table.h"
 #include "model/styles/document_styles.h"
 #include "model/numbering/document_numbering.h"
@@ -16,10 +18,15 @@
 #include "model/story/runs.h"
 #include "model/sections/section.h"
 #include "model/tables/table.h"
+#include "model/tables/table_cell_property_table.h"
+#include "model/tables/table_row_property_table.h"
 #include "model/tables/table_cells_manager.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <string>
+#include <type_traits>
 #include <utility>
 
 namespace velmo::model {
@@ -105,35 +112,82 @@ std::string hexColor(AlphaColor color)
     return text;
 }
 
+std::string widthText(const WidthUnitInfo& width)
+{
+    switch (width.type) {
+    case WidthUnitType::Nil: return "nil";
+    case WidthUnitType::Auto: return "auto";
+    case WidthUnitType::FiftiethsOfPercent: return std::to_string(width.value) + "/5000";
+    case WidthUnitType::ModelUnits: return std::to_string(width.value);
+    }
+    return "?";
+}
+
+/// Whether a table record sets the property of `option` (character and paragraph values come
+/// without their masks).
+template <typename Record, typename Option>
+bool usesProperty(const Record& record, Option option)
+{
+    return record.uses(option);
+}
+
+/// Appends the properties of `record` that the table's rows name, each as its dump kind says;
+/// "changed" compares with a new record.
+template <typename Rows, typename Record>
+void dumpProperties(std::string& out, const Rows& rows, const Record& record)
+{
+    static const Record kDefaults{};
+    forEachPropertyRow(rows, [&](const auto& row) {
+        using Row = std::remove_cvref_t<decltype(row)>;
+        if constexpr (requires { Row::get(record); }) {
+            const auto& value = Row::get(record);
+            using Value = std::remove_cvref_t<decltype(value)>;
+            constexpr bool kIsNumber = std::is_arithmetic_v<Value> || std::is_enum_v<Value>;
+            const auto named = [&](const std::string& text) { out += std::string(" ") + row.dumpName + "=" + text; };
+            switch (row.dumpKind) {
+            case PropertyDumpKind::None: return;
+            case PropertyDumpKind::Text:
+                if constexpr (std::is_same_v<Value, std::u16string>)
+                    named(quoted(value));
+                return;
+            case PropertyDumpKind::Number:
+                if constexpr (kIsNumber)
+                    named(std::to_string(static_cast<int64_t>(value)));
+                return;
+            case PropertyDumpKind::Flag:
+            case PropertyDumpKind::ClearedFlag:
+                if constexpr (std::is_same_v<Value, bool>) {
+                    if (value == (row.dumpKind == PropertyDumpKind::Flag))
+                        out += std::string(" ") + row.dumpName;
+                }
+                return;
+            case PropertyDumpKind::ChangedNumber:
+                if constexpr (kIsNumber) {
+                    if (value != Row::get(kDefaults))
+                        named(std::to_string(static_cast<int64_t>(value)));
+                }
+                return;
+            case PropertyDumpKind::ChangedColor:
+                if constexpr (std::is_same_v<Value, AlphaColor>) {
+                    if (value != Row::get(kDefaults))
+                        named(hexColor(value));
+                }
+                return;
+            case PropertyDumpKind::Width:
+                if constexpr (std::is_same_v<Value, WidthUnitInfo>) {
+                    if (usesProperty(record, Row::kOption))
+                        named(widthText(value));
+                }
+                return;
+            }
+        }
+    });
+}
+
 /// The effective character formatting: font and size always, everything else when not default.
 void dumpCharacterFormatting(std::string& out, const CharacterFormattingInfo& info)
 {
-    out += " font=" + quoted(info.fontName()) + " size=" + std::to_string(info.doubleFontSize());
-    const auto flag = [&out](bool value, const char* name) {
-        if (value)
-            out += std::string(" ") + name;
-    };
-    flag(info.fontBold(), "bold");
-    flag(info.fontItalic(), "italic");
-    flag(info.allCaps(), "allcaps");
-    flag(info.hidden(), "hidden");
-    flag(info.noProof(), "noproof");
-    flag(info.underlineWordsOnly(), "underline-words");
-    flag(info.strikeoutWordsOnly(), "strikeout-words");
-    if (info.fontUnderlineType() != UnderlineType::None)
-        out += " underline=" + std::to_string(static_cast<int>(info.fontUnderlineType()));
-    if (info.fontStrikeoutType() != StrikeoutType::None)
-        out += " strikeout=" + std::to_string(static_cast<int>(info.fontStrikeoutType()));
-    if (info.script() != CharacterFormattingScript::Normal)
-        out += " script=" + std::to_string(static_cast<int>(info.script()));
-    if (info.foreColor() != kEmptyColor)
-        out += " color=" + hexColor(info.foreColor());
-    if (info.backColor() != kTransparentColor)
-        out += " back=" + hexColor(info.backColor());
-    if (info.underlineColor() != kEmptyColor)
-        out += " underline-color=" + hexColor(info.underlineColor());
-    if (info.strikeoutColor() != kEmptyColor)
-        out += " strikeout-color=" + hexColor(info.strikeoutColor());
+    dumpProperties(out, CharacterPropertyTable::kRows, info);
 }
 
 std::string formatFloat(float value)
@@ -158,32 +212,7 @@ void dumpParagraphFormatting(std::string& out, const ParagraphFormattingInfo& in
     if (info.firstLineIndentType() != ParagraphFirstLineIndent::None)
         out += std::string(info.firstLineIndentType() == ParagraphFirstLineIndent::Hanging ? " hanging=" : " first-line=") +
                std::to_string(info.firstLineIndent());
-    if (info.outlineLevel() != 0)
-        out += " outline=" + std::to_string(info.outlineLevel());
-    const auto flag = [&out](bool value, const char* name) {
-        if (value)
-            out += std::string(" ") + name;
-    };
-    flag(info.keepWithNext(), "keep-with-next");
-    flag(info.keepLinesTogether(), "keep-lines");
-    flag(info.pageBreakBefore(), "page-break-before");
-    flag(!info.widowOrphanControl(), "no-widow-control");
-    flag(info.contextualSpacing(), "contextual-spacing");
-    flag(info.suppressHyphenation(), "no-hyphenation");
-    flag(info.suppressLineNumbers(), "no-line-numbers");
-    if (info.backColor() != kEmptyColor)
-        out += " back=" + hexColor(info.backColor());
-}
-
-std::string widthText(const WidthUnitInfo& width)
-{
-    switch (width.type) {
-    case WidthUnitType::Nil: return "nil";
-    case WidthUnitType::Auto: return "auto";
-    case WidthUnitType::FiftiethsOfPercent: return std::to_string(width.value) + "/5000";
-    case WidthUnitType::ModelUnits: return std::to_string(width.value);
-    }
-    return "?";
+    dumpProperties(out, ParagraphPropertyTable::kRows, info);
 }
 
 void dumpTables(std::string& out, const PieceTable& pieceTable)
@@ -200,10 +229,7 @@ void dumpTables(std::string& out, const PieceTable& pieceTable)
         out += "\n";
         table->forEachRow([&](const TableRow& row) {
             out += "    row " + std::to_string(row.indexInTable());
-            if (row.gridBefore() != 0)
-                out += " grid-before=" + std::to_string(row.gridBefore());
-            if (row.gridAfter() != 0)
-                out += " grid-after=" + std::to_string(row.gridAfter());
+            dumpProperties(out, TableRowPropertyTable::kRows, row.properties());
             for (int32_t index = 0; index < row.cellCount(); ++index) {
                 const TableCell& cell = row.cell(index);
                 const TableCellPropertiesInfo& cellProperties = cell.properties();
@@ -212,8 +238,7 @@ void dumpTables(std::string& out, const PieceTable& pieceTable)
                 if (cellProperties.columnSpan != 1)
                     out += " span=" + std::to_string(cellProperties.columnSpan);
                 out += kMerging[static_cast<int>(cellProperties.verticalMerging)];
-                if (cellProperties.uses(TableCellPropertiesOptions::UsePreferredWidth))
-                    out += " width=" + widthText(cellProperties.preferredWidth);
+                dumpProperties(out, TableCellPropertyTable::kRows, cellProperties);
                 out += "]";
             }
             out += "\n";

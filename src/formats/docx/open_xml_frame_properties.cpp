@@ -13,8 +13,6 @@ namespace {
 using Frame = model::ParagraphFrameFormattingInfo;
 using O = model::UseParagraphFrameOption;
 
-constexpr int32_t kMaxFrameLength = 31680 * 4; // four 22-inch pages
-
 constexpr std::array<ValueWord<model::ParagraphFrameHorizontalRule>, 3> kHeightRuleWords{{
     {model::ParagraphFrameHorizontalRule::Auto, "auto"},
     {model::ParagraphFrameHorizontalRule::AtLeast, "atLeast"},
@@ -76,8 +74,8 @@ struct FrameLength {
 constexpr std::array<FrameLength, 6> kFrameLengths{{
     {&Frame::width, O::UseWidth, "w", 0},
     {&Frame::height, O::UseHeight, "h", 0},
-    {&Frame::x, O::UseX, "x", -kMaxFrameLength},
-    {&Frame::y, O::UseY, "y", -kMaxFrameLength},
+    {&Frame::x, O::UseX, "x", -kMaxOpenXmlLength},
+    {&Frame::y, O::UseY, "y", -kMaxOpenXmlLength},
     {&Frame::horizontalPadding, O::UseHorizontalPadding, "hSpace", 0},
     {&Frame::verticalPadding, O::UseVerticalPadding, "vSpace", 0},
 }};
@@ -111,7 +109,7 @@ model::ParagraphFrameFormatting OpenXmlPropertyReader::readFrameProperties(const
     model::ParagraphFrameFormatting frame;
     for (const FrameLength& length : kFrameLengths) {
         if (const std::optional<int32_t> value = attributes_.integer(reader, length.attribute))
-            frame.set(length.field, std::clamp(*value, length.minimum, kMaxFrameLength), length.option);
+            frame.set(length.field, std::clamp(*value, length.minimum, kMaxOpenXmlLength), length.option);
     }
     if (frame.uses(O::UseHeight))
         frame.set(&Frame::horizontalRule, model::ParagraphFrameHorizontalRule::AtLeast, O::UseHorizontalRule);

@@ -2,6 +2,7 @@
 
 #include "core/unicode_text.h"
 #include "formats/docx/open_xml_numbering_values.h"
+#include "formats/docx/open_xml_reading.h"
 #include "formats/docx/open_xml_styles_reader.h"
 #include "formats/story_builder.h"
 #include "model/document_model.h"
@@ -22,8 +23,6 @@ using model::kListLevelCount;
 constexpr size_t kMaxNumberingLists = 32'767;
 /// Level texts are short ("%1.%2."); longer ones are cut so that every number text stays small.
 constexpr size_t kMaxLevelTextLength = 256;
-/// Legacy spaces and indents beyond four 22-inch pages are cut to that.
-constexpr int32_t kMaxLegacyLength = 31680 * 4;
 
 using LevelArray = std::array<std::optional<model::ListLevel>, kListLevelCount>;
 
@@ -228,8 +227,8 @@ private:
             info.displayFormatString = displayFormatFromLevelText(text);
         } else if (name == "legacy") {
             info.legacy = attributes_.onOff(reader, "legacy", false);
-            info.legacySpace = std::clamp(attributes_.integer(reader, "legacySpace", 0), 0, kMaxLegacyLength);
-            info.legacyIndent = std::clamp(attributes_.integer(reader, "legacyIndent", 0), -kMaxLegacyLength, kMaxLegacyLength);
+            info.legacySpace = std::clamp(attributes_.integer(reader, "legacySpace", 0), 0, kMaxOpenXmlLength);
+            info.legacyIndent = std::clamp(attributes_.integer(reader, "legacyIndent", 0), -kMaxOpenXmlLength, kMaxOpenXmlLength);
         } else if (name == "lvlJc") {
             info.alignment = valueOf(kListNumberAlignmentWords, valueText(reader)).value_or(model::ListNumberAlignment::Left);
         }

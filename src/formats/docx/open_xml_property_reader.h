@@ -90,7 +90,6 @@ public:
 
 private:
     [[nodiscard]] model::BorderInfo readBorder(const XmlReader& reader) const;
-    [[nodiscard]] model::WidthUnitInfo readWidth(const XmlReader& reader, std::string_view valueName = "w") const;
     void readParagraphBorders(XmlReader& reader, model::ParagraphFormattingBase& formatting) const;
     void readTabs(XmlReader& reader, model::TabFormattingInfo& tabs) const;
     void readCellMargins(XmlReader& reader, model::CellMarginsInfo& margins, const std::function<void(int)>& onEdge) const;

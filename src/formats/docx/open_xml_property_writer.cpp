@@ -1,9 +1,11 @@
 #include "formats/docx/open_xml_property_writer.h"
 
+#include "formats/docx/open_xml_property_elements.h"
 #include "formats/docx/open_xml_values.h"
 
 #include <cmath>
 #include <string>
+#include <type_traits>
 
 namespace velmo::formats {
 
@@ -17,16 +19,6 @@ constexpr int32_t kDefaultStartingLineNumber = 1;
 std::string qualified(std::string_view name)
 {
     return "w:" + std::string(name);
-}
-
-std::string_view scriptWord(model::CharacterFormattingScript script) noexcept
-{
-    switch (script) {
-    case model::CharacterFormattingScript::Normal: return "baseline";
-    case model::CharacterFormattingScript::Subscript: return "subscript";
-    case model::CharacterFormattingScript::Superscript: return "superscript";
-    }
-    return "baseline";
 }
 
 std::string_view noteRestartWord(model::LineNumberingRestart restart) noexcept
@@ -49,6 +41,190 @@ void writeNoteProperties(XmlWriter& writer, std::string_view name, const model::
     writeValueElement(writer, "numStart", note.startingNumber);
     writeValueElement(writer, "numRestart", noteRestartWord(note.numberingRestartType));
     writer.endElement();
+}
+
+void writeWidth(XmlWriter& writer, std::string_view name, const model::WidthUnitInfo& width)
+{
+    writer.startElement(qualified(name));
+    writer.attribute("w:w", width.value);
+    writer.attribute("w:type", wordOf(kWidthUnitWords, width.type, "auto"));
+    writer.endElement();
+}
+
+void writeBorder(XmlWriter& writer, std::string_view name, const model::BorderInfo& border)
+{
+    writer.startElement(qualified(name));
+    writer.attribute("w:val", borderLineStyleWord(border.style));
+    writer.attribute("w:sz", static_cast<int32_t>(std::lround(border.width * 8.0 / 20.0)));
+    writer.attribute("w:space", border.offset / 20);
+    writer.attribute("w:color", colorWord(border.color));
+    if (border.shadow)
+        writer.attribute("w:shadow", "1");
+    if (border.frame)
+        writer.attribute("w:frame", "1");
+    writer.endElement();
+}
+
+void writeParagraphBorders(XmlWriter& writer, const model::ParagraphFormattingBase& formatting)
+{
+    const model::ParagraphFormattingInfo& info = formatting.info();
+    const bool borders[4] = {formatting.uses(ParagraphOption::UseTopBorder), formatting.uses(ParagraphOption::UseLeftBorder),
+                             formatting.uses(ParagraphOption::UseBottomBorder), formatting.uses(ParagraphOption::UseRightBorder)};
+    if (!borders[0] && !borders[1] && !borders[2] && !borders[3])
+        return;
+    writer.startElement("w:pBdr");
+    if (borders[0])
+        writeBorder(writer, "top", info.topBorder());
+    if (borders[1])
+        writeBorder(writer, "left", info.leftBorder());
+    if (borders[2])
+        writeBorder(writer, "bottom", info.bottomBorder());
+    if (borders[3])
+        writeBorder(writer, "right", info.rightBorder());
+    writer.endElement();
+}
+
+void writeTabs(XmlWriter& writer, const model::TabFormattingInfo& tabs)
+{
+    if (tabs.isEmpty())
+        return;
+    writer.startElement("w:tabs");
+    for (int32_t index = 0; index < tabs.count(); ++index) {
+        const model::TabInfo& tab = tabs[index];
+        writer.startElement("w:tab");
+        writer.attribute("w:val", tab.deleted ? std::string_view("clear") : wordOf(kTabAlignmentWords, tab.alignment, "left"));
+        if (tab.leader != model::TabLeaderType::None)
+            writer.attribute("w:leader", wordOf(kTabLeaderWords, tab.leader, "none"));
+        writer.attribute("w:pos", tab.position);
+        writer.endElement();
+    }
+    writer.endElement();
+}
+
+void writeSpacing(XmlWriter& writer, const model::ParagraphFormattingBase& formatting)
+{
+    const model::ParagraphFormattingInfo& info = formatting.info();
+    const bool before = formatting.uses(ParagraphOption::UseSpacingBefore);
+    const bool after = formatting.uses(ParagraphOption::UseSpacingAfter);
+    const bool line = formatting.uses(ParagraphOption::UseLineSpacing);
+    const bool beforeAuto = formatting.uses(ParagraphOption::UseBeforeAutoSpacing);
+    const bool afterAuto = formatting.uses(ParagraphOption::UseAfterAutoSpacing);
+    if (!before && !after && !line && !beforeAuto && !afterAuto)
+        return;
+    writer.startElement("w:spacing");
+    if (before)
+        writer.attribute("w:before", info.spacingBefore());
+    if (beforeAuto)
+        writer.attribute("w:beforeAutospacing", info.beforeAutoSpacing() ? "1" : "0");
+    if (after)
+        writer.attribute("w:after", info.spacingAfter());
+    if (afterAuto)
+        writer.attribute("w:afterAutospacing", info.afterAutoSpacing() ? "1" : "0");
+    if (line) {
+        std::string_view rule = "auto";
+        int32_t value = 240;
+        switch (info.lineSpacingType()) {
+        case model::ParagraphLineSpacing::Single: value = 240; break;
+        case model::ParagraphLineSpacing::Sesquialteral: value = 360; break;
+        case model::ParagraphLineSpacing::Double: value = 480; break;
+        case model::ParagraphLineSpacing::Multiple: value = static_cast<int32_t>(std::lround(info.lineSpacing() * 240.0)); break;
+        case model::ParagraphLineSpacing::Exactly:
+            rule = "exact";
+            value = static_cast<int32_t>(std::lround(info.lineSpacing()));
+            break;
+        case model::ParagraphLineSpacing::AtLeast:
+            rule = "atLeast";
+            value = static_cast<int32_t>(std::lround(info.lineSpacing()));
+            break;
+        }
+        writer.attribute("w:line", value);
+        writer.attribute("w:lineRule", rule);
+    }
+    writer.endElement();
+}
+
+void writeIndents(XmlWriter& writer, const model::ParagraphFormattingBase& formatting)
+{
+    const model::ParagraphFormattingInfo& info = formatting.info();
+    const bool left = formatting.uses(ParagraphOption::UseLeftIndent);
+    const bool right = formatting.uses(ParagraphOption::UseRightIndent);
+    const bool firstLine = formatting.uses(ParagraphOption::UseFirstLineIndent);
+    if (!left && !right && !firstLine)
+        return;
+    writer.startElement("w:ind");
+    if (left)
+        writer.attribute("w:left", info.leftIndent());
+    if (right)
+        writer.attribute("w:right", info.rightIndent());
+    if (firstLine) {
+        const bool hanging = info.firstLineIndentType() == model::ParagraphFirstLineIndent::Hanging;
+        const int32_t amount = info.firstLineIndentType() == model::ParagraphFirstLineIndent::None ? 0 : info.firstLineIndent();
+        writer.attribute(hanging ? "w:hanging" : "w:firstLine", amount);
+    }
+    writer.endElement();
+}
+
+void writeCellBorders(XmlWriter& writer, const model::TableCellPropertiesInfo& properties)
+{
+    using Option = model::TableCellPropertiesOptions;
+    using model::TableBorderEdge;
+    static constexpr std::pair<size_t, std::string_view> kEdges[] = {
+        {static_cast<size_t>(TableBorderEdge::Top), "top"},
+        {static_cast<size_t>(TableBorderEdge::Left), "left"},
+        {static_cast<size_t>(TableBorderEdge::Bottom), "bottom"},
+        {static_cast<size_t>(TableBorderEdge::Right), "right"},
+        {static_cast<size_t>(TableBorderEdge::InsideHorizontal), "insideH"},
+        {static_cast<size_t>(TableBorderEdge::InsideVertical), "insideV"},
+        {model::kTopLeftDiagonalBorder, "tl2br"},
+        {model::kTopRightDiagonalBorder, "tr2bl"},
+    };
+    const auto edgeUsed = [&](size_t index) {
+        if (index == model::kTopLeftDiagonalBorder)
+            return properties.uses(Option::UseTopLeftDiagonalBorder);
+        if (index == model::kTopRightDiagonalBorder)
+            return properties.uses(Option::UseTopRightDiagonalBorder);
+        return properties.uses(model::tableCellBorderOption(static_cast<TableBorderEdge>(index)));
+    };
+    bool anyBorder = false;
+    for (const auto& [index, name] : kEdges)
+        anyBorder = anyBorder || edgeUsed(index);
+    if (!anyBorder)
+        return;
+    writer.startElement("w:tcBorders");
+    for (const auto& [index, name] : kEdges) {
+        if (edgeUsed(index))
+            writeBorder(writer, name, properties.borders[index]);
+    }
+    writer.endElement();
+}
+
+/// Writes, in table order, the elements of the rows whose properties `record` sets; a custom row
+/// goes to `writeCustom(id)`, which writes what its element needs, if anything. The id is a
+/// constant, so each call keeps only its own case of the caller's switch.
+template <typename Rows, typename Record, typename WriteCustom>
+void writePropertyElements(XmlWriter& writer, const Rows& rows, const Record& record, WriteCustom&& writeCustom)
+{
+    model::forEachPropertyRow(rows, [&](const auto& row) {
+        using Row = std::remove_cvref_t<decltype(row)>;
+        if constexpr (kIsCustomElement<Row>) {
+            writeCustom(Row::kId);
+        } else {
+            if (!record.uses(Row::kOption))
+                return;
+            using Access = PropertyRecord<std::remove_const_t<decltype(Row::kOption)>>;
+            const auto& value = Access::template get<Row::kOption>(record);
+            if constexpr (std::is_same_v<Row, ToggleElement<Row::kOption>> || std::is_same_v<Row, OnOffElement<Row::kOption>>)
+                writeOnOffElement(writer, row.name, value);
+            else if constexpr (std::is_same_v<Row, ColorElement<Row::kOption>>)
+                writeValueElement(writer, row.name, colorWord(value));
+            else if constexpr (std::is_same_v<Row, IntegerElement<Row::kOption>>)
+                writeValueElement(writer, row.name, static_cast<int32_t>(value));
+            else if constexpr (std::is_same_v<Row, WidthElement<Row::kOption>>)
+                writeWidth(writer, row.name, value);
+            else
+                writeValueElement(writer, row.name, wordOf(Row::kWords, value, row.fallback));
+        }
+    });
 }
 
 } // namespace
@@ -86,52 +262,52 @@ void OpenXmlPropertyWriter::writeRunProperties(XmlWriter& writer, const model::C
         return;
     const model::CharacterFormattingInfo& info = formatting.info();
     writer.startElement("w:rPr");
-    if (!styleId.empty())
-        writeValueElement(writer, "rStyle", styleId);
-    if (formatting.uses(CharacterOption::UseFontName) && !info.fontName().empty()) {
-        writer.startElement("w:rFonts");
-        writer.attribute("w:ascii", std::u16string_view(info.fontName()));
-        writer.attribute("w:hAnsi", std::u16string_view(info.fontName()));
-        writer.endElement();
-    }
-    if (formatting.uses(CharacterOption::UseFontBold))
-        writeOnOffElement(writer, "b", info.fontBold());
-    if (formatting.uses(CharacterOption::UseFontItalic))
-        writeOnOffElement(writer, "i", info.fontItalic());
-    if (formatting.uses(CharacterOption::UseAllCaps))
-        writeOnOffElement(writer, "caps", info.allCaps());
-    if (formatting.uses(CharacterOption::UseFontStrikeoutType)) {
-        if (info.fontStrikeoutType() == model::StrikeoutType::Double)
-            writeOnOffElement(writer, "dstrike", true);
-        else
-            writeOnOffElement(writer, "strike", info.fontStrikeoutType() == model::StrikeoutType::Single);
-    }
-    if (formatting.uses(CharacterOption::UseNoProof))
-        writeOnOffElement(writer, "noProof", info.noProof());
-    if (formatting.uses(CharacterOption::UseHidden))
-        writeOnOffElement(writer, "vanish", info.hidden());
-    if (formatting.uses(CharacterOption::UseForeColor))
-        writeValueElement(writer, "color", colorWord(info.foreColor()));
-    if (formatting.uses(CharacterOption::UseDoubleFontSize))
-        writeValueElement(writer, "sz", info.doubleFontSize());
-    const bool underline = formatting.uses(CharacterOption::UseFontUnderlineType) || formatting.uses(CharacterOption::UseUnderlineWordsOnly);
-    if (underline || formatting.uses(CharacterOption::UseUnderlineColor)) {
-        writer.startElement("w:u");
-        const bool wordsOnly = info.underlineWordsOnly() && info.fontUnderlineType() == model::UnderlineType::Single;
-        writer.attribute("w:val", wordsOnly ? std::string_view("words") : wordOf(kUnderlineWords, info.fontUnderlineType(), "single"));
-        if (formatting.uses(CharacterOption::UseUnderlineColor))
-            writer.attribute("w:color", colorWord(info.underlineColor()));
-        writer.endElement();
-    }
-    if (formatting.uses(CharacterOption::UseBackColor) && model::isValidColor(info.backColor())) {
-        writer.startElement("w:shd");
-        writer.attribute("w:val", "clear");
-        writer.attribute("w:color", "auto");
-        writer.attribute("w:fill", colorWord(info.backColor()));
-        writer.endElement();
-    }
-    if (formatting.uses(CharacterOption::UseScript))
-        writeValueElement(writer, "vertAlign", scriptWord(info.script()));
+    writePropertyElements(writer, kRunPropertyElements, formatting, [&](RunElementKind kind) {
+        switch (kind) {
+        case RunElementKind::Style:
+            if (!styleId.empty())
+                writeValueElement(writer, "rStyle", styleId);
+            return;
+        case RunElementKind::Fonts:
+            if (formatting.uses(CharacterOption::UseFontName) && !info.fontName().empty()) {
+                writer.startElement("w:rFonts");
+                writer.attribute("w:ascii", std::u16string_view(info.fontName()));
+                writer.attribute("w:hAnsi", std::u16string_view(info.fontName()));
+                writer.endElement();
+            }
+            return;
+        case RunElementKind::Strike:
+            if (formatting.uses(CharacterOption::UseFontStrikeoutType)) {
+                if (info.fontStrikeoutType() == model::StrikeoutType::Double)
+                    writeOnOffElement(writer, "dstrike", true);
+                else
+                    writeOnOffElement(writer, "strike", info.fontStrikeoutType() == model::StrikeoutType::Single);
+            }
+            return;
+        case RunElementKind::Underline: {
+            const bool underline = formatting.uses(CharacterOption::UseFontUnderlineType) || formatting.uses(CharacterOption::UseUnderlineWordsOnly);
+            if (underline || formatting.uses(CharacterOption::UseUnderlineColor)) {
+                writer.startElement("w:u");
+                const bool wordsOnly = info.underlineWordsOnly() && info.fontUnderlineType() == model::UnderlineType::Single;
+                writer.attribute("w:val", wordsOnly ? std::string_view("words") : wordOf(kUnderlineWords, info.fontUnderlineType(), "single"));
+                if (formatting.uses(CharacterOption::UseUnderlineColor))
+                    writer.attribute("w:color", colorWord(info.underlineColor()));
+                writer.endElement();
+            }
+            return;
+        }
+        case RunElementKind::Highlight: return; // the background is written as shading
+        case RunElementKind::Shading:
+            if (formatting.uses(CharacterOption::UseBackColor) && model::isValidColor(info.backColor())) {
+                writer.startElement("w:shd");
+                writer.attribute("w:val", "clear");
+                writer.attribute("w:color", "auto");
+                writer.attribute("w:fill", colorWord(info.backColor()));
+                writer.endElement();
+            }
+            return;
+        }
+    });
     writer.endElement();
 }
 
@@ -141,144 +317,54 @@ bool OpenXmlPropertyWriter::hasParagraphProperties(std::string_view styleId, con
     return !styleId.empty() || formatting.mask() != 0 || !tabs.isEmpty();
 }
 
-void OpenXmlPropertyWriter::writeBorder(XmlWriter& writer, std::string_view name, const model::BorderInfo& border)
-{
-    writer.startElement(qualified(name));
-    writer.attribute("w:val", borderLineStyleWord(border.style));
-    writer.attribute("w:sz", static_cast<int32_t>(std::lround(border.width * 8.0 / 20.0)));
-    writer.attribute("w:space", border.offset / 20);
-    writer.attribute("w:color", colorWord(border.color));
-    if (border.shadow)
-        writer.attribute("w:shadow", "1");
-    if (border.frame)
-        writer.attribute("w:frame", "1");
-    writer.endElement();
-}
-
 void OpenXmlPropertyWriter::writeParagraphPropertiesBody(XmlWriter& writer, std::string_view styleId,
                                                          const model::ParagraphFormattingBase& formatting, const model::TabFormattingInfo& tabs,
                                                          const std::optional<OpenXmlNumberingReference>& numbering,
                                                          const std::optional<model::ParagraphFrameFormatting>& frame)
 {
     const model::ParagraphFormattingInfo& info = formatting.info();
-    if (!styleId.empty())
-        writeValueElement(writer, "pStyle", styleId);
-    if (formatting.uses(ParagraphOption::UseKeepWithNext))
-        writeOnOffElement(writer, "keepNext", info.keepWithNext());
-    if (formatting.uses(ParagraphOption::UseKeepLinesTogether))
-        writeOnOffElement(writer, "keepLines", info.keepLinesTogether());
-    if (formatting.uses(ParagraphOption::UsePageBreakBefore))
-        writeOnOffElement(writer, "pageBreakBefore", info.pageBreakBefore());
-    if (frame)
-        writeFrameProperties(writer, *frame);
-    if (formatting.uses(ParagraphOption::UseWidowOrphanControl))
-        writeOnOffElement(writer, "widowControl", info.widowOrphanControl());
-    if (numbering) {
-        writer.startElement("w:numPr");
-        if (numbering->levelIndex)
-            writeValueElement(writer, "ilvl", *numbering->levelIndex);
-        if (numbering->numberingId)
-            writeValueElement(writer, "numId", *numbering->numberingId);
-        writer.endElement();
-    }
-    if (formatting.uses(ParagraphOption::UseSuppressLineNumbers))
-        writeOnOffElement(writer, "suppressLineNumbers", info.suppressLineNumbers());
-    const bool borders[4] = {formatting.uses(ParagraphOption::UseTopBorder), formatting.uses(ParagraphOption::UseLeftBorder),
-                             formatting.uses(ParagraphOption::UseBottomBorder), formatting.uses(ParagraphOption::UseRightBorder)};
-    if (borders[0] || borders[1] || borders[2] || borders[3]) {
-        writer.startElement("w:pBdr");
-        if (borders[0])
-            writeBorder(writer, "top", info.topBorder());
-        if (borders[1])
-            writeBorder(writer, "left", info.leftBorder());
-        if (borders[2])
-            writeBorder(writer, "bottom", info.bottomBorder());
-        if (borders[3])
-            writeBorder(writer, "right", info.rightBorder());
-        writer.endElement();
-    }
-    if (formatting.uses(ParagraphOption::UseBackColor)) {
-        writer.startElement("w:shd");
-        const bool valid = model::isValidColor(info.backColor());
-        writer.attribute("w:val", valid ? "clear" : "nil");
-        writer.attribute("w:color", "auto");
-        writer.attribute("w:fill", valid ? colorWord(info.backColor()) : std::string("auto"));
-        writer.endElement();
-    }
-    if (!tabs.isEmpty()) {
-        writer.startElement("w:tabs");
-        for (int32_t index = 0; index < tabs.count(); ++index) {
-            const model::TabInfo& tab = tabs[index];
-            writer.startElement("w:tab");
-            writer.attribute("w:val", tab.deleted ? std::string_view("clear") : wordOf(kTabAlignmentWords, tab.alignment, "left"));
-            if (tab.leader != model::TabLeaderType::None)
-                writer.attribute("w:leader", wordOf(kTabLeaderWords, tab.leader, "none"));
-            writer.attribute("w:pos", tab.position);
-            writer.endElement();
-        }
-        writer.endElement();
-    }
-    if (formatting.uses(ParagraphOption::UseSuppressHyphenation))
-        writeOnOffElement(writer, "suppressAutoHyphens", info.suppressHyphenation());
-    const bool before = formatting.uses(ParagraphOption::UseSpacingBefore);
-    const bool after = formatting.uses(ParagraphOption::UseSpacingAfter);
-    const bool line = formatting.uses(ParagraphOption::UseLineSpacing);
-    const bool beforeAuto = formatting.uses(ParagraphOption::UseBeforeAutoSpacing);
-    const bool afterAuto = formatting.uses(ParagraphOption::UseAfterAutoSpacing);
-    if (before || after || line || beforeAuto || afterAuto) {
-        writer.startElement("w:spacing");
-        if (before)
-            writer.attribute("w:before", info.spacingBefore());
-        if (beforeAuto)
-            writer.attribute("w:beforeAutospacing", info.beforeAutoSpacing() ? "1" : "0");
-        if (after)
-            writer.attribute("w:after", info.spacingAfter());
-        if (afterAuto)
-            writer.attribute("w:afterAutospacing", info.afterAutoSpacing() ? "1" : "0");
-        if (line) {
-            std::string_view rule = "auto";
-            int32_t value = 240;
-            switch (info.lineSpacingType()) {
-            case model::ParagraphLineSpacing::Single: value = 240; break;
-            case model::ParagraphLineSpacing::Sesquialteral: value = 360; break;
-            case model::ParagraphLineSpacing::Double: value = 480; break;
-            case model::ParagraphLineSpacing::Multiple: value = static_cast<int32_t>(std::lround(info.lineSpacing() * 240.0)); break;
-            case model::ParagraphLineSpacing::Exactly:
-                rule = "exact";
-                value = static_cast<int32_t>(std::lround(info.lineSpacing()));
-                break;
-            case model::ParagraphLineSpacing::AtLeast:
-                rule = "atLeast";
-                value = static_cast<int32_t>(std::lround(info.lineSpacing()));
-                break;
+    writePropertyElements(writer, kParagraphPropertyElements, formatting, [&](ParagraphElementKind kind) {
+        switch (kind) {
+        case ParagraphElementKind::Style:
+            if (!styleId.empty())
+                writeValueElement(writer, "pStyle", styleId);
+            return;
+        case ParagraphElementKind::Frame:
+            if (frame)
+                writeFrameProperties(writer, *frame);
+            return;
+        case ParagraphElementKind::Numbering:
+            if (numbering) {
+                writer.startElement("w:numPr");
+                if (numbering->levelIndex)
+                    writeValueElement(writer, "ilvl", *numbering->levelIndex);
+                if (numbering->numberingId)
+                    writeValueElement(writer, "numId", *numbering->numberingId);
+                writer.endElement();
             }
-            writer.attribute("w:line", value);
-            writer.attribute("w:lineRule", rule);
+            return;
+        case ParagraphElementKind::Borders: writeParagraphBorders(writer, formatting); return;
+        case ParagraphElementKind::Shading:
+            if (formatting.uses(ParagraphOption::UseBackColor)) {
+                writer.startElement("w:shd");
+                const bool valid = model::isValidColor(info.backColor());
+                writer.attribute("w:val", valid ? "clear" : "nil");
+                writer.attribute("w:color", "auto");
+                writer.attribute("w:fill", valid ? colorWord(info.backColor()) : std::string("auto"));
+                writer.endElement();
+            }
+            return;
+        case ParagraphElementKind::Tabs: writeTabs(writer, tabs); return;
+        case ParagraphElementKind::Spacing: writeSpacing(writer, formatting); return;
+        case ParagraphElementKind::Indents: writeIndents(writer, formatting); return;
+        case ParagraphElementKind::OutlineLevel:
+            if (formatting.uses(ParagraphOption::UseOutlineLevel))
+                writeValueElement(writer, "outlineLvl", info.outlineLevel() == 0 ? 9 : info.outlineLevel() - 1);
+            return;
+        case ParagraphElementKind::MarkFormatting: return; // the caller writes the mark's "rPr" after the body
+        case ParagraphElementKind::Section: return;        // and the "sectPr" after that
         }
-        writer.endElement();
-    }
-    const bool left = formatting.uses(ParagraphOption::UseLeftIndent);
-    const bool right = formatting.uses(ParagraphOption::UseRightIndent);
-    const bool firstLine = formatting.uses(ParagraphOption::UseFirstLineIndent);
-    if (left || right || firstLine) {
-        writer.startElement("w:ind");
-        if (left)
-            writer.attribute("w:left", info.leftIndent());
-        if (right)
-            writer.attribute("w:right", info.rightIndent());
-        if (firstLine) {
-            const bool hanging = info.firstLineIndentType() == model::ParagraphFirstLineIndent::Hanging;
-            const int32_t amount = info.firstLineIndentType() == model::ParagraphFirstLineIndent::None ? 0 : info.firstLineIndent();
-            writer.attribute(hanging ? "w:hanging" : "w:firstLine", amount);
-        }
-        writer.endElement();
-    }
-    if (formatting.uses(ParagraphOption::UseContextualSpacing))
-        writeOnOffElement(writer, "contextualSpacing", info.contextualSpacing());
-    if (formatting.uses(ParagraphOption::UseAlignment))
-        writeValueElement(writer, "jc", wordOf(kParagraphAlignmentWords, info.alignment(), "left"));
-    if (formatting.uses(ParagraphOption::UseOutlineLevel))
-        writeValueElement(writer, "outlineLvl", info.outlineLevel() == 0 ? 9 : info.outlineLevel() - 1);
+    });
 }
 
 void OpenXmlPropertyWriter::writeSectionSettings(XmlWriter& writer, const model::MarginsInfo& margins, const model::PageInfo& page,
@@ -355,14 +441,6 @@ void OpenXmlPropertyWriter::writeSectionSettings(XmlWriter& writer, const model:
         writeOnOffElement(writer, "titlePg", true);
     if (general.textDirection != model::TextDirection::LeftToRightTopToBottom)
         writeValueElement(writer, "textDirection", wordOf(kTextDirectionWords, general.textDirection, "lrTb"));
-}
-
-void OpenXmlPropertyWriter::writeWidth(XmlWriter& writer, std::string_view name, const model::WidthUnitInfo& width)
-{
-    writer.startElement(qualified(name));
-    writer.attribute("w:w", width.value);
-    writer.attribute("w:type", wordOf(kWidthUnitWords, width.type, "auto"));
-    writer.endElement();
 }
 
 void OpenXmlPropertyWriter::writeCellMargins(XmlWriter& writer, std::string_view name, const model::CellMarginsInfo& margins,
@@ -461,94 +539,56 @@ void OpenXmlPropertyWriter::writeTableProperties(XmlWriter& writer, std::string_
 
 void OpenXmlPropertyWriter::writeRowProperties(XmlWriter& writer, const model::TableRowPropertiesInfo& properties)
 {
-    using Option = model::TableRowPropertiesOptions;
     if (properties.mask == 0)
         return;
     writer.startElement("w:trPr");
-    if (properties.uses(Option::UseGridBefore))
-        writeValueElement(writer, "gridBefore", properties.gridBefore);
-    if (properties.uses(Option::UseGridAfter))
-        writeValueElement(writer, "gridAfter", properties.gridAfter);
-    if (properties.uses(Option::UseWidthBefore))
-        writeWidth(writer, "wBefore", properties.widthBefore);
-    if (properties.uses(Option::UseWidthAfter))
-        writeWidth(writer, "wAfter", properties.widthAfter);
-    if (properties.uses(Option::UseCantSplit))
-        writeOnOffElement(writer, "cantSplit", properties.cantSplit);
-    if (properties.uses(Option::UseHeight)) {
-        writer.startElement("w:trHeight");
-        writer.attribute("w:val", properties.height.value);
-        writer.attribute("w:hRule", wordOf(kHeightUnitWords, properties.height.type, "atLeast"));
-        writer.endElement();
-    }
-    if (properties.uses(Option::UseHeader))
-        writeOnOffElement(writer, "tblHeader", properties.header);
-    if (properties.uses(Option::UseCellSpacing))
-        writeWidth(writer, "tblCellSpacing", properties.cellSpacing);
-    if (properties.uses(Option::UseTableRowAlignment))
-        writeValueElement(writer, "jc", wordOf(kTableRowAlignmentWords, properties.tableRowAlignment, "left"));
+    writePropertyElements(writer, kRowPropertyElements, properties, [&](RowElementKind kind) {
+        switch (kind) {
+        case RowElementKind::Height:
+            if (properties.uses(model::TableRowPropertiesOptions::UseHeight)) {
+                writer.startElement("w:trHeight");
+                writer.attribute("w:val", properties.height.value);
+                writer.attribute("w:hRule", wordOf(kHeightUnitWords, properties.height.type, "atLeast"));
+                writer.endElement();
+            }
+            return;
+        }
+    });
     writer.endElement();
 }
 
 void OpenXmlPropertyWriter::writeCellProperties(XmlWriter& writer, const model::TableCellPropertiesInfo& properties)
 {
     using Option = model::TableCellPropertiesOptions;
-    using model::TableBorderEdge;
     writer.startElement("w:tcPr");
-    if (properties.uses(Option::UsePreferredWidth))
-        writeWidth(writer, "tcW", properties.preferredWidth);
-    if (properties.columnSpan != 1)
-        writeValueElement(writer, "gridSpan", properties.columnSpan);
-    if (properties.verticalMerging != model::MergingState::None)
-        writeValueElement(writer, "vMerge", wordOf(kMergingStateWords, properties.verticalMerging, "continue"));
-    static constexpr std::pair<size_t, std::string_view> kEdges[] = {
-        {static_cast<size_t>(TableBorderEdge::Top), "top"},
-        {static_cast<size_t>(TableBorderEdge::Left), "left"},
-        {static_cast<size_t>(TableBorderEdge::Bottom), "bottom"},
-        {static_cast<size_t>(TableBorderEdge::Right), "right"},
-        {static_cast<size_t>(TableBorderEdge::InsideHorizontal), "insideH"},
-        {static_cast<size_t>(TableBorderEdge::InsideVertical), "insideV"},
-        {model::kTopLeftDiagonalBorder, "tl2br"},
-        {model::kTopRightDiagonalBorder, "tr2bl"},
-    };
-    const auto edgeUsed = [&](size_t index) {
-        if (index == model::kTopLeftDiagonalBorder)
-            return properties.uses(Option::UseTopLeftDiagonalBorder);
-        if (index == model::kTopRightDiagonalBorder)
-            return properties.uses(Option::UseTopRightDiagonalBorder);
-        return properties.uses(model::tableCellBorderOption(static_cast<TableBorderEdge>(index)));
-    };
-    bool anyBorder = false;
-    for (const auto& [index, name] : kEdges)
-        anyBorder = anyBorder || edgeUsed(index);
-    if (anyBorder) {
-        writer.startElement("w:tcBorders");
-        for (const auto& [index, name] : kEdges) {
-            if (edgeUsed(index))
-                writeBorder(writer, name, properties.borders[index]);
+    writePropertyElements(writer, kCellPropertyElements, properties, [&](CellElementKind kind) {
+        switch (kind) {
+        case CellElementKind::Span:
+            if (properties.columnSpan != 1)
+                writeValueElement(writer, "gridSpan", properties.columnSpan);
+            return;
+        case CellElementKind::Merge:
+            if (properties.verticalMerging != model::MergingState::None)
+                writeValueElement(writer, "vMerge", wordOf(kMergingStateWords, properties.verticalMerging, "continue"));
+            return;
+        case CellElementKind::Borders: writeCellBorders(writer, properties); return;
+        case CellElementKind::Shading:
+            if (properties.uses(Option::UseBackgroundColor) && model::isValidColor(properties.backgroundColor)) {
+                writer.startElement("w:shd");
+                writer.attribute("w:val", "clear");
+                writer.attribute("w:color", "auto");
+                writer.attribute("w:fill", colorWord(properties.backgroundColor));
+                writer.endElement();
+            }
+            return;
+        case CellElementKind::Margins: {
+            const bool margins[4] = {properties.uses(Option::UseLeftMargin), properties.uses(Option::UseRightMargin),
+                                     properties.uses(Option::UseTopMargin), properties.uses(Option::UseBottomMargin)};
+            writeCellMargins(writer, "tcMar", properties.cellMargins, margins);
+            return;
         }
-        writer.endElement();
-    }
-    if (properties.uses(Option::UseBackgroundColor) && model::isValidColor(properties.backgroundColor)) {
-        writer.startElement("w:shd");
-        writer.attribute("w:val", "clear");
-        writer.attribute("w:color", "auto");
-        writer.attribute("w:fill", colorWord(properties.backgroundColor));
-        writer.endElement();
-    }
-    if (properties.uses(Option::UseNoWrap))
-        writeOnOffElement(writer, "noWrap", properties.noWrap);
-    const bool margins[4] = {properties.uses(Option::UseLeftMargin), properties.uses(Option::UseRightMargin),
-                             properties.uses(Option::UseTopMargin), properties.uses(Option::UseBottomMargin)};
-    writeCellMargins(writer, "tcMar", properties.cellMargins, margins);
-    if (properties.uses(Option::UseTextDirection))
-        writeValueElement(writer, "textDirection", wordOf(kTextDirectionWords, properties.textDirection, "lrTb"));
-    if (properties.uses(Option::UseFitText))
-        writeOnOffElement(writer, "tcFitText", properties.fitText);
-    if (properties.uses(Option::UseVerticalAlignment))
-        writeValueElement(writer, "vAlign", wordOf(kCellVerticalAlignmentWords, properties.verticalAlignment, "top"));
-    if (properties.uses(Option::UseHideCellMark))
-        writeOnOffElement(writer, "hideMark", properties.hideCellMark);
+        }
+    });
     writer.endElement();
 }
 

@@ -54,8 +54,6 @@ public:
     static void writeCellProperties(XmlWriter& writer, const model::TableCellPropertiesInfo& properties);
 
 private:
-    static void writeBorder(XmlWriter& writer, std::string_view name, const model::BorderInfo& border);
-    static void writeWidth(XmlWriter& writer, std::string_view name, const model::WidthUnitInfo& width);
     static void writeCellMargins(XmlWriter& writer, std::string_view name, const model::CellMarginsInfo& margins,
                                  const bool (&used)[4]);
 };

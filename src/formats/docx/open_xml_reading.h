@@ -4,12 +4,17 @@
 #include "formats/xml/xml_reader.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 
 namespace velmo::formats {
+
+/// The longest length, in twips, a reader keeps: four 22-inch pages. Longer values in a document
+/// are cut to it so the layout's arithmetic stays far from overflow.
+inline constexpr int32_t kMaxOpenXmlLength = 31680 * 4;
 
 /// Whether the reader is on an element of the WordprocessingML main namespace.
 [[nodiscard]] inline bool isWordElement(const XmlReader& reader) noexcept

@@ -9,7 +9,6 @@ namespace velmo::formats {
 
 namespace {
 
-constexpr int32_t kMaxPageLength = 31680 * 4;
 constexpr int32_t kMaxColumnCount = 45;
 
 } // namespace
@@ -35,13 +34,13 @@ void OpenXmlPropertyReader::readColumns(XmlReader& reader, model::ColumnsInfo& c
     if (const std::optional<int32_t> count = attributes_.integer(reader, "num"); count && *count > 0)
         columns.columnCount = std::min(*count, kMaxColumnCount);
     if (const std::optional<int32_t> space = attributes_.integer(reader, "space"))
-        columns.space = std::clamp(*space, 0, kMaxPageLength);
+        columns.space = std::clamp(*space, 0, kMaxOpenXmlLength);
     columns.columns.clear();
     forEachChildElement(reader, [&] {
         if (reader.localName() == "col" && static_cast<int32_t>(columns.columns.size()) < kMaxColumnCount) {
             const int32_t width = attributes_.integer(reader, "w", 0);
             if (width > 0)
-                columns.columns.push_back({std::min(width, kMaxPageLength), std::clamp(attributes_.integer(reader, "space", 0), 0, kMaxPageLength)});
+                columns.columns.push_back({std::min(width, kMaxOpenXmlLength), std::clamp(attributes_.integer(reader, "space", 0), 0, kMaxOpenXmlLength)});
         }
         reader.skipSubtree();
     });
@@ -78,7 +77,7 @@ void OpenXmlPropertyReader::readSectionProperties(XmlReader& reader, OpenXmlSect
 {
     const auto length = [&](std::string_view name, int32_t& target, int32_t minimum) {
         if (const std::optional<int32_t> value = attributes_.integer(reader, name))
-            target = std::clamp(*value, minimum, kMaxPageLength);
+            target = std::clamp(*value, minimum, kMaxOpenXmlLength);
     };
     forEachChildElement(reader, [&] {
         const std::string_view name = reader.localName();
@@ -98,10 +97,10 @@ void OpenXmlPropertyReader::readSectionProperties(XmlReader& reader, OpenXmlSect
             page.validatePaperKind();
         } else if (name == "pgMar") {
             model::MarginsInfo& margins = properties.margins;
-            length("left", margins.left, -kMaxPageLength);
-            length("right", margins.right, -kMaxPageLength);
-            length("top", margins.top, -kMaxPageLength);
-            length("bottom", margins.bottom, -kMaxPageLength);
+            length("left", margins.left, -kMaxOpenXmlLength);
+            length("right", margins.right, -kMaxOpenXmlLength);
+            length("top", margins.top, -kMaxOpenXmlLength);
+            length("bottom", margins.bottom, -kMaxOpenXmlLength);
             length("header", margins.headerOffset, 0);
             length("footer", margins.footerOffset, 0);
             length("gutter", margins.gutter, 0);

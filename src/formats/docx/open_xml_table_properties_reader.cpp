@@ -1,4 +1,5 @@
 // Table property elements: "tblPr", "tblPrEx", "tblGrid", "trPr", "tcPr" and their parts.
+#include "formats/docx/open_xml_property_elements.h"
 #include "formats/docx/open_xml_property_reader.h"
 
 #include <algorithm>
@@ -8,10 +9,6 @@ namespace velmo::formats {
 namespace {
 
 using model::TableBorderEdge;
-
-constexpr int32_t kMaxTableLength = 31680 * 4;
-/// More grid columns than any producer writes; beyond it spans and grids are cut.
-constexpr int32_t kMaxGridColumns = 1000;
 
 std::optional<TableBorderEdge> borderEdge(std::string_view name) noexcept
 {
@@ -32,7 +29,7 @@ std::optional<TableBorderEdge> borderEdge(std::string_view name) noexcept
 
 } // namespace
 
-model::WidthUnitInfo OpenXmlPropertyReader::readWidth(const XmlReader& reader, std::string_view valueName) const
+model::WidthUnitInfo readWidth(const OpenXmlAttributes& attributes, const XmlReader& reader, std::string_view valueName)
 {
     model::WidthUnitInfo width;
     width.type = valueOf(kWidthUnitWords, trimBlanks(OpenXmlAttributes::text(reader, "type").value_or("auto"))).value_or(model::WidthUnitType::Auto);
@@ -44,14 +41,14 @@ model::WidthUnitInfo OpenXmlPropertyReader::readWidth(const XmlReader& reader, s
         if (const std::optional<double> percent = parseFloat(number.substr(0, number.size() - 1)))
             value = static_cast<int32_t>(std::clamp(*percent, 0.0, 1000.0) * 50);
     } else {
-        value = attributes_.integer(reader, valueName);
+        value = attributes.integer(reader, valueName);
     }
     if (!value || *value < 0) {
         if (width.type != model::WidthUnitType::Nil)
             width.type = model::WidthUnitType::Auto;
         return width;
     }
-    width.value = std::min(*value, kMaxTableLength);
+    width.value = std::min(*value, kMaxOpenXmlLength);
     return width;
 }
 
@@ -60,7 +57,7 @@ void OpenXmlPropertyReader::readCellMargins(XmlReader& reader, model::CellMargin
     forEachChildElement(reader, [&] {
         const std::optional<TableBorderEdge> edge = borderEdge(reader.localName());
         if (edge && *edge != TableBorderEdge::InsideHorizontal && *edge != TableBorderEdge::InsideVertical) {
-            const model::WidthUnitInfo width = readWidth(reader);
+            const model::WidthUnitInfo width = readWidth(attributes_, reader);
             switch (*edge) {
             case TableBorderEdge::Left: margins.left = width; break;
             case TableBorderEdge::Right: margins.right = width; break;
@@ -80,7 +77,7 @@ void OpenXmlPropertyReader::readTableGrid(XmlReader& reader, std::vector<int32_t
     grid.clear();
     forEachChildElement(reader, [&] {
         if (reader.localName() == "gridCol" && static_cast<int32_t>(grid.size()) < kMaxGridColumns)
-            grid.push_back(std::clamp(attributes_.integer(reader, "w", 0), 0, kMaxTableLength));
+            grid.push_back(std::clamp(attributes_.integer(reader, "w", 0), 0, kMaxOpenXmlLength));
         reader.skipSubtree();
     });
 }
@@ -99,13 +96,13 @@ void OpenXmlPropertyReader::readTableProperties(XmlReader& reader, OpenXmlTableP
             const std::string_view id = OpenXmlAttributes::text(reader, "val").value_or("");
             table.styleIndex = OpenXmlStyleIds::find(styleIds_.table, id, table.styleIndex);
         } else if (name == "tblW") {
-            properties.preferredWidth = readWidth(reader);
+            properties.preferredWidth = readWidth(attributes_, reader);
             properties.use(Option::UsePreferredWidth);
         } else if (name == "tblInd") {
-            properties.indent = readWidth(reader);
+            properties.indent = readWidth(attributes_, reader);
             properties.use(Option::UseTableIndent);
         } else if (name == "tblCellSpacing") {
-            properties.cellSpacing = readWidth(reader);
+            properties.cellSpacing = readWidth(attributes_, reader);
             properties.use(Option::UseCellSpacing);
         } else if (name == "jc") {
             const std::string_view word = trimBlanks(OpenXmlAttributes::text(reader, "val").value_or("left"));
@@ -169,7 +166,7 @@ void OpenXmlPropertyReader::readTableProperties(XmlReader& reader, OpenXmlTableP
             model::TableFloatingPositionInfo& position = properties.floatingPosition;
             const auto length = [&](std::string_view attribute, int32_t& target) {
                 if (const std::optional<int32_t> value = attributes_.integer(reader, attribute))
-                    target = std::clamp(*value, -kMaxTableLength, kMaxTableLength);
+                    target = std::clamp(*value, -kMaxOpenXmlLength, kMaxOpenXmlLength);
             };
             length("leftFromText", position.leftFromText);
             length("rightFromText", position.rightFromText);
@@ -197,80 +194,42 @@ void OpenXmlPropertyReader::readTableProperties(XmlReader& reader, OpenXmlTableP
 
 void OpenXmlPropertyReader::readRowProperties(XmlReader& reader, model::TableRowPropertiesInfo& properties) const
 {
-    using Option = model::TableRowPropertiesOptions;
-    forEachChildElement(reader, [&] {
-        const std::string_view name = reader.localName();
-        if (name == "gridBefore") {
-            properties.gridBefore = std::clamp(attributes_.integer(reader, "val", 0), 0, kMaxGridColumns);
-            properties.use(Option::UseGridBefore);
-        } else if (name == "gridAfter") {
-            properties.gridAfter = std::clamp(attributes_.integer(reader, "val", 0), 0, kMaxGridColumns);
-            properties.use(Option::UseGridAfter);
-        } else if (name == "wBefore") {
-            properties.widthBefore = readWidth(reader);
-            properties.use(Option::UseWidthBefore);
-        } else if (name == "wAfter") {
-            properties.widthAfter = readWidth(reader);
-            properties.use(Option::UseWidthAfter);
-        } else if (name == "cantSplit") {
-            properties.cantSplit = attributes_.onOff(reader, "val", true);
-            properties.use(Option::UseCantSplit);
-        } else if (name == "tblHeader") {
-            properties.header = attributes_.onOff(reader, "val", true);
-            properties.use(Option::UseHeader);
-        } else if (name == "trHeight") {
+    const auto readCustom = [&](RowElementKind kind) {
+        switch (kind) {
+        case RowElementKind::Height: {
             const std::string_view rule = trimBlanks(OpenXmlAttributes::text(reader, "hRule").value_or("atLeast"));
             properties.height.type = valueOf(kHeightUnitWords, rule).value_or(model::HeightUnitType::Minimum);
-            properties.height.value = std::clamp(attributes_.integer(reader, "val", 0), 0, kMaxTableLength);
-            properties.use(Option::UseHeight);
-        } else if (name == "tblCellSpacing") {
-            properties.cellSpacing = readWidth(reader);
-            properties.use(Option::UseCellSpacing);
-        } else if (name == "jc") {
-            const std::string_view word = trimBlanks(OpenXmlAttributes::text(reader, "val").value_or("left"));
-            properties.tableRowAlignment = valueOf(kTableRowAlignmentWords, word).value_or(model::TableRowAlignment::Left);
-            properties.use(Option::UseTableRowAlignment);
+            properties.height.value = std::clamp(attributes_.integer(reader, "val", 0), 0, kMaxOpenXmlLength);
+            properties.use(model::TableRowPropertiesOptions::UseHeight);
+            break;
+        }
         }
         reader.skipSubtree();
+    };
+    forEachChildElement(reader, [&] {
+        if (!readPropertyElement(kRowPropertyElements, reader, attributes_, properties, readCustom))
+            reader.skipSubtree();
     });
 }
 
 void OpenXmlPropertyReader::readCellProperties(XmlReader& reader, model::TableCellPropertiesInfo& properties) const
 {
     using Option = model::TableCellPropertiesOptions;
-    forEachChildElement(reader, [&] {
-        const std::string_view name = reader.localName();
-        if (name == "tcW") {
-            properties.preferredWidth = readWidth(reader);
-            properties.use(Option::UsePreferredWidth);
-        } else if (name == "gridSpan") {
-            properties.columnSpan = std::clamp(attributes_.integer(reader, "val", 1), 1, kMaxGridColumns);
-        } else if (name == "vMerge") {
+    const auto readCustom = [&](CellElementKind kind) {
+        switch (kind) {
+        case CellElementKind::Span: properties.columnSpan = std::clamp(attributes_.integer(reader, "val", 1), 1, kMaxGridColumns); break;
+        case CellElementKind::Merge: {
             const std::string_view word = trimBlanks(OpenXmlAttributes::text(reader, "val").value_or("continue"));
             properties.verticalMerging = valueOf(kMergingStateWords, word).value_or(model::MergingState::Continue);
-        } else if (name == "noWrap") {
-            properties.noWrap = attributes_.onOff(reader, "val", true);
-            properties.use(Option::UseNoWrap);
-        } else if (name == "tcFitText") {
-            properties.fitText = attributes_.onOff(reader, "val", true);
-            properties.use(Option::UseFitText);
-        } else if (name == "hideMark") {
-            properties.hideCellMark = attributes_.onOff(reader, "val", true);
-            properties.use(Option::UseHideCellMark);
-        } else if (name == "textDirection") {
-            properties.textDirection = valueOf(kTextDirectionWords, trimBlanks(OpenXmlAttributes::text(reader, "val").value_or("lrTb")))
-                                           .value_or(model::TextDirection::LeftToRightTopToBottom);
-            properties.use(Option::UseTextDirection);
-        } else if (name == "vAlign") {
-            properties.verticalAlignment = valueOf(kCellVerticalAlignmentWords, trimBlanks(OpenXmlAttributes::text(reader, "val").value_or("top")))
-                                               .value_or(model::TableCellVerticalAlignment::Top);
-            properties.use(Option::UseVerticalAlignment);
-        } else if (name == "shd") {
+            break;
+        }
+        case CellElementKind::Shading:
             if (!properties.uses(Option::UseBackgroundColor)) {
                 readShading(reader, properties.backgroundColor, &properties.shading);
                 properties.use(Option::UseBackgroundColor);
             }
-        } else if (name == "tcBorders") {
+            break;
+        case CellElementKind::Borders:
             forEachChildElement(reader, [&] {
                 const std::string_view edgeName = reader.localName();
                 size_t index = 0;
@@ -295,7 +254,7 @@ void OpenXmlPropertyReader::readCellProperties(XmlReader& reader, model::TableCe
                 reader.skipSubtree();
             });
             return;
-        } else if (name == "tcMar") {
+        case CellElementKind::Margins:
             readCellMargins(reader, properties.cellMargins, [&](int edge) {
                 static constexpr Option kOptions[] = {Option::UseLeftMargin, Option::UseRightMargin, Option::UseTopMargin, Option::UseBottomMargin};
                 properties.use(kOptions[edge]);
@@ -303,6 +262,10 @@ void OpenXmlPropertyReader::readCellProperties(XmlReader& reader, model::TableCe
             return;
         }
         reader.skipSubtree();
+    };
+    forEachChildElement(reader, [&] {
+        if (!readPropertyElement(kCellPropertyElements, reader, attributes_, properties, readCustom))
+            reader.skipSubtree();
     });
 }
 

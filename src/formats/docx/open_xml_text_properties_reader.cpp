@@ -1,5 +1,6 @@
 // Run and paragraph property elements: "rPr", "pPr" and their parts.
 #include "core/unicode_text.h"
+#include "formats/docx/open_xml_property_elements.h"
 #include "formats/docx/open_xml_property_reader.h"
 
 #include <algorithm>
@@ -29,12 +30,9 @@ constexpr std::array<HighlightColor, 16> kHighlightColors{{
     {"darkGray", opaqueColor(128, 128, 128)}, {"lightGray", opaqueColor(192, 192, 192)},
 }};
 
-/// Lengths read from documents are kept within a range the layout can work with.
-constexpr int32_t kMaxLength = 31680 * 4; // four 22-inch pages
-
-int32_t clampLength(int32_t value, int32_t minimum = -kMaxLength) noexcept
+int32_t clampLength(int32_t value, int32_t minimum = -kMaxOpenXmlLength) noexcept
 {
-    return std::clamp(value, minimum, kMaxLength);
+    return std::clamp(value, minimum, kMaxOpenXmlLength);
 }
 
 } // namespace
@@ -69,47 +67,30 @@ void OpenXmlPropertyReader::readShading(const XmlReader& reader, AlphaColor& bac
 
 void OpenXmlPropertyReader::readRunProperties(XmlReader& reader, model::CharacterFormattingBase& formatting, int32_t* characterStyleIndex) const
 {
-    forEachChildElement(reader, [&] {
+    const auto readCustom = [&](RunElementKind kind) {
         const std::string_view name = reader.localName();
-        if (!isWordElement(reader)) {
-            reader.skipSubtree();
-            return;
-        }
-        using Toggle = void (model::CharacterFormattingBase::*)(bool);
-        static constexpr std::pair<std::string_view, Toggle> kToggles[] = {
-            {"b", &model::CharacterFormattingBase::setFontBold},     {"i", &model::CharacterFormattingBase::setFontItalic},
-            {"caps", &model::CharacterFormattingBase::setAllCaps},   {"vanish", &model::CharacterFormattingBase::setHidden},
-            {"noProof", &model::CharacterFormattingBase::setNoProof},
-        };
-        for (const auto& [toggleName, setter] : kToggles) {
-            if (name == toggleName) {
-                if (const std::optional<bool> value = attributes_.toggle(reader))
-                    (formatting.*setter)(*value);
-                reader.skipSubtree();
-                return;
+        switch (kind) {
+        case RunElementKind::Style:
+            if (characterStyleIndex) {
+                const std::string_view id = OpenXmlAttributes::text(reader, "val").value_or("");
+                *characterStyleIndex = OpenXmlStyleIds::find(styleIds_.character, id, *characterStyleIndex);
             }
+            break;
+        case RunElementKind::Fonts: {
+            std::optional<std::string_view> font = OpenXmlAttributes::text(reader, "ascii");
+            if (!font)
+                font = OpenXmlAttributes::text(reader, "hAnsi");
+            if (font && !font->empty())
+                formatting.setFontName(core::utf8ToUtf16(*font));
+            break;
         }
-        if (name == "strike" || name == "dstrike") {
+        case RunElementKind::Strike:
             if (const std::optional<bool> value = attributes_.toggle(reader)) {
                 const model::StrikeoutType on = name == "strike" ? model::StrikeoutType::Single : model::StrikeoutType::Double;
                 formatting.setFontStrikeoutType(*value ? on : model::StrikeoutType::None);
             }
-        } else if (name == "color") {
-            if (const std::optional<AlphaColor> color = attributes_.color(reader, "val"))
-                formatting.setForeColor(*color);
-        } else if (name == "highlight") {
-            const std::string_view word = trimBlanks(OpenXmlAttributes::text(reader, "val").value_or(""));
-            const auto found = std::find_if(kHighlightColors.begin(), kHighlightColors.end(),
-                                            [&](const HighlightColor& entry) { return entry.name == word; });
-            if (found != kHighlightColors.end())
-                formatting.setBackColor(found->color);
-        } else if (name == "shd") {
-            const std::string_view pattern = trimBlanks(OpenXmlAttributes::text(reader, "val").value_or("clear"));
-            if ((pattern == "clear" || pattern == "nil") && !formatting.uses(model::UsedCharacterFormattingOption::UseBackColor)) {
-                if (const std::optional<AlphaColor> fill = attributes_.color(reader, "fill"); fill && model::isValidColor(*fill))
-                    formatting.setBackColor(*fill);
-            }
-        } else if (name == "u") {
+            break;
+        case RunElementKind::Underline: {
             const std::optional<std::string_view> word = OpenXmlAttributes::text(reader, "val");
             if (!word) {
                 formatting.setFontUnderlineType(model::UnderlineType::None);
@@ -121,30 +102,30 @@ void OpenXmlPropertyReader::readRunProperties(XmlReader& reader, model::Characte
             }
             if (const std::optional<AlphaColor> color = attributes_.color(reader, "color"))
                 formatting.setUnderlineColor(*color);
-        } else if (name == "sz") {
-            if (const std::optional<int32_t> size = attributes_.integer(reader, "val"); size && *size >= 1)
-                formatting.setDoubleFontSize(std::min(*size, 3276));
-        } else if (name == "vertAlign") {
+            break;
+        }
+        case RunElementKind::Highlight: {
             const std::string_view word = trimBlanks(OpenXmlAttributes::text(reader, "val").value_or(""));
-            if (word == "superscript")
-                formatting.setScript(model::CharacterFormattingScript::Superscript);
-            else if (word == "subscript")
-                formatting.setScript(model::CharacterFormattingScript::Subscript);
-            else if (word == "baseline")
-                formatting.setScript(model::CharacterFormattingScript::Normal);
-        } else if (name == "rFonts") {
-            std::optional<std::string_view> font = OpenXmlAttributes::text(reader, "ascii");
-            if (!font)
-                font = OpenXmlAttributes::text(reader, "hAnsi");
-            if (font && !font->empty())
-                formatting.setFontName(core::utf8ToUtf16(*font));
-        } else if (name == "rStyle") {
-            if (characterStyleIndex) {
-                const std::string_view id = OpenXmlAttributes::text(reader, "val").value_or("");
-                *characterStyleIndex = OpenXmlStyleIds::find(styleIds_.character, id, *characterStyleIndex);
+            const auto found = std::find_if(kHighlightColors.begin(), kHighlightColors.end(),
+                                            [&](const HighlightColor& entry) { return entry.name == word; });
+            if (found != kHighlightColors.end())
+                formatting.setBackColor(found->color);
+            break;
+        }
+        case RunElementKind::Shading: {
+            const std::string_view pattern = trimBlanks(OpenXmlAttributes::text(reader, "val").value_or("clear"));
+            if ((pattern == "clear" || pattern == "nil") && !formatting.uses(model::UsedCharacterFormattingOption::UseBackColor)) {
+                if (const std::optional<AlphaColor> fill = attributes_.color(reader, "fill"); fill && model::isValidColor(*fill))
+                    formatting.setBackColor(*fill);
             }
+            break;
+        }
         }
         reader.skipSubtree();
+    };
+    forEachChildElement(reader, [&] {
+        if (!isWordElement(reader) || !readPropertyElement(kRunPropertyElements, reader, attributes_, formatting, readCustom))
+            reader.skipSubtree();
     });
 }
 
@@ -212,44 +193,25 @@ void OpenXmlPropertyReader::readParagraphProperties(XmlReader& reader, OpenXmlPa
     using Option = model::UsedParagraphFormattingOption;
     using Info = model::ParagraphFormattingInfo;
     model::ParagraphFormattingBase& formatting = properties.formatting;
-    const auto toggle = [&](Option option, void (Info::*setter)(bool)) {
-        if (const std::optional<bool> value = attributes_.toggle(reader))
-            formatting.set(option, [&](Info& info) { (info.*setter)(*value); });
-    };
-    forEachChildElement(reader, [&] {
-        const std::string_view name = reader.localName();
-        if (!isWordElement(reader)) {
-            reader.skipSubtree();
-            return;
-        }
-        if (name == "pStyle") {
+    const auto readCustom = [&](ParagraphElementKind kind) {
+        switch (kind) {
+        case ParagraphElementKind::Style: {
             const std::string_view id = OpenXmlAttributes::text(reader, "val").value_or("");
             properties.styleIndex = OpenXmlStyleIds::find(styleIds_.paragraph, id, properties.styleIndex);
-        } else if (name == "keepNext") {
-            toggle(Option::UseKeepWithNext, &Info::setKeepWithNext);
-        } else if (name == "keepLines") {
-            toggle(Option::UseKeepLinesTogether, &Info::setKeepLinesTogether);
-        } else if (name == "pageBreakBefore") {
-            toggle(Option::UsePageBreakBefore, &Info::setPageBreakBefore);
-        } else if (name == "widowControl") {
-            toggle(Option::UseWidowOrphanControl, &Info::setWidowOrphanControl);
-        } else if (name == "contextualSpacing") {
-            toggle(Option::UseContextualSpacing, &Info::setContextualSpacing);
-        } else if (name == "suppressAutoHyphens") {
-            toggle(Option::UseSuppressHyphenation, &Info::setSuppressHyphenation);
-        } else if (name == "suppressLineNumbers" || name == "supressLineNumbers") {
-            toggle(Option::UseSuppressLineNumbers, &Info::setSuppressLineNumbers);
-        } else if (name == "jc") {
-            std::string_view word = trimBlanks(OpenXmlAttributes::text(reader, "val").value_or("left"));
-            if (word == "start")
-                word = "left";
-            else if (word == "end")
-                word = "right";
-            else if (word == "distribute")
-                word = "both";
-            const model::ParagraphAlignment alignment = valueOf(kParagraphAlignmentWords, word).value_or(model::ParagraphAlignment::Left);
-            formatting.set(Option::UseAlignment, [&](Info& info) { info.setAlignment(alignment); });
-        } else if (name == "spacing") {
+            break;
+        }
+        case ParagraphElementKind::Frame: properties.frame = readFrameProperties(reader); break;
+        case ParagraphElementKind::Numbering: properties.numbering = readNumberingReference(reader); return;
+        case ParagraphElementKind::Borders: readParagraphBorders(reader, formatting); return;
+        case ParagraphElementKind::Shading: {
+            AlphaColor background = model::kEmptyColor;
+            readShading(reader, background, nullptr);
+            if (background != model::kEmptyColor)
+                formatting.set(Option::UseBackColor, [&](Info& info) { info.setBackColor(background); });
+            break;
+        }
+        case ParagraphElementKind::Tabs: readTabs(reader, properties.tabs); return;
+        case ParagraphElementKind::Spacing:
             if (const std::optional<int32_t> before = attributes_.integer(reader, "before"))
                 formatting.set(Option::UseSpacingBefore, [&](Info& info) { info.setSpacingBefore(clampLength(*before, 0)); });
             if (const std::optional<int32_t> after = attributes_.integer(reader, "after"))
@@ -283,7 +245,8 @@ void OpenXmlPropertyReader::readParagraphProperties(XmlReader& reader, OpenXmlPa
                     }
                 });
             }
-        } else if (name == "ind") {
+            break;
+        case ParagraphElementKind::Indents: {
             std::optional<int32_t> left = attributes_.integer(reader, "left");
             if (!left)
                 left = attributes_.integer(reader, "start");
@@ -306,34 +269,24 @@ void OpenXmlPropertyReader::readParagraphProperties(XmlReader& reader, OpenXmlPa
                     info.setFirstLineIndent(clampLength(std::abs(value == std::numeric_limits<int32_t>::min() ? 0 : value), 0));
                 });
             }
-        } else if (name == "outlineLvl") {
+            break;
+        }
+        case ParagraphElementKind::OutlineLevel: {
             const int32_t level = attributes_.integer(reader, "val", 9);
             formatting.set(Option::UseOutlineLevel, [&](Info& info) { info.setOutlineLevel(level >= 0 && level <= 8 ? level + 1 : 0); });
-        } else if (name == "shd") {
-            AlphaColor background = model::kEmptyColor;
-            readShading(reader, background, nullptr);
-            if (background != model::kEmptyColor)
-                formatting.set(Option::UseBackColor, [&](Info& info) { info.setBackColor(background); });
-        } else if (name == "framePr") {
-            properties.frame = readFrameProperties(reader);
-        } else if (name == "pBdr") {
-            readParagraphBorders(reader, formatting);
-            return;
-        } else if (name == "tabs") {
-            readTabs(reader, properties.tabs);
-            return;
-        } else if (name == "rPr") {
-            readRunProperties(reader, properties.markFormatting, &properties.markStyleIndex);
-            return;
-        } else if (name == "numPr") {
-            properties.numbering = readNumberingReference(reader);
-            return;
-        } else if (name == "sectPr") {
+            break;
+        }
+        case ParagraphElementKind::MarkFormatting: readRunProperties(reader, properties.markFormatting, &properties.markStyleIndex); return;
+        case ParagraphElementKind::Section:
             properties.section = OpenXmlSectionProperties::defaults(cache_);
             readSectionProperties(reader, *properties.section);
             return;
         }
         reader.skipSubtree();
+    };
+    forEachChildElement(reader, [&] {
+        if (!isWordElement(reader) || !readPropertyElement(kParagraphPropertyElements, reader, attributes_, formatting, readCustom))
+            reader.skipSubtree();
     });
 }
 

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 
 namespace velmo::model {
 
@@ -61,6 +62,10 @@ inline constexpr CharacterPropertiesMask kCharacterPropertiesMaskAll = 0xFFFF;
 {
     return static_cast<CharacterPropertiesMask>(static_cast<uint16_t>(a) | static_cast<uint16_t>(b));
 }
+
+/// The table row of a character property; character_property_table.h defines it.
+template <UsedCharacterFormattingOption Option>
+struct CharacterPropertyRowOf;
 
 /// The values of every character property. Small values share one packed word; font names
 /// compare ignoring letter case.
@@ -153,22 +158,30 @@ public:
     [[nodiscard]] bool usesAll(CharacterPropertiesMask mask) const noexcept { return (mask_ & mask) == mask; }
 
     /// Each setter stores the value and marks the property as set.
-    void setFontName(std::u16string value);
-    void setDoubleFontSize(int32_t value);
-    void setFontBold(bool value);
-    void setFontItalic(bool value);
-    void setFontUnderlineType(UnderlineType value);
-    void setFontStrikeoutType(StrikeoutType value);
-    void setAllCaps(bool value);
-    void setForeColor(AlphaColor value);
-    void setBackColor(AlphaColor value);
-    void setUnderlineColor(AlphaColor value);
-    void setStrikeoutColor(AlphaColor value);
-    void setUnderlineWordsOnly(bool value);
-    void setStrikeoutWordsOnly(bool value);
-    void setScript(CharacterFormattingScript value);
-    void setHidden(bool value);
-    void setNoProof(bool value);
+    void setFontName(std::u16string value) { info_.setFontName(std::move(value)); use(O::UseFontName); }
+    void setDoubleFontSize(int32_t value) { info_.setDoubleFontSize(value); use(O::UseDoubleFontSize); }
+    void setFontBold(bool value) { info_.setFontBold(value); use(O::UseFontBold); }
+    void setFontItalic(bool value) { info_.setFontItalic(value); use(O::UseFontItalic); }
+    void setFontUnderlineType(UnderlineType value) { info_.setFontUnderlineType(value); use(O::UseFontUnderlineType); }
+    void setFontStrikeoutType(StrikeoutType value) { info_.setFontStrikeoutType(value); use(O::UseFontStrikeoutType); }
+    void setAllCaps(bool value) { info_.setAllCaps(value); use(O::UseAllCaps); }
+    void setForeColor(AlphaColor value) { info_.setForeColor(value); use(O::UseForeColor); }
+    void setBackColor(AlphaColor value) { info_.setBackColor(value); use(O::UseBackColor); }
+    void setUnderlineColor(AlphaColor value) { info_.setUnderlineColor(value); use(O::UseUnderlineColor); }
+    void setStrikeoutColor(AlphaColor value) { info_.setStrikeoutColor(value); use(O::UseStrikeoutColor); }
+    void setUnderlineWordsOnly(bool value) { info_.setUnderlineWordsOnly(value); use(O::UseUnderlineWordsOnly); }
+    void setStrikeoutWordsOnly(bool value) { info_.setStrikeoutWordsOnly(value); use(O::UseStrikeoutWordsOnly); }
+    void setScript(CharacterFormattingScript value) { info_.setScript(value); use(O::UseScript); }
+    void setHidden(bool value) { info_.setHidden(value); use(O::UseHidden); }
+    void setNoProof(bool value) { info_.setNoProof(value); use(O::UseNoProof); }
+    /// The setter of the property of `Option`, for code that walks the property table (which it
+    /// must include: character_property_table.h).
+    template <UsedCharacterFormattingOption Option, typename Value>
+    void set(Value&& value)
+    {
+        CharacterPropertyRowOf<Option>::Type::set(info_, std::forward<Value>(value));
+        use(Option);
+    }
     /// Clears the given bits; the values stay.
     void resetUse(CharacterPropertiesMask mask) noexcept { mask_ = static_cast<CharacterPropertiesMask>(mask_ & ~mask); }
     /// Takes the properties in `mask` from `source` and marks them as set.
@@ -185,6 +198,8 @@ public:
     [[nodiscard]] size_t hash() const noexcept { return info_.hash() ^ (static_cast<size_t>(mask_) << 32); }
 
 private:
+    using O = UsedCharacterFormattingOption;
+
     void use(UsedCharacterFormattingOption option) noexcept { mask_ |= static_cast<CharacterPropertiesMask>(option); }
 
     CharacterFormattingInfo info_;

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 
 namespace velmo::model {
 
@@ -49,11 +50,15 @@ inline constexpr ParagraphPropertiesMask kParagraphPropertiesMaskAll = 0x3FFFFF;
     return static_cast<uint32_t>(a) | static_cast<uint32_t>(b);
 }
 
+/// The table row of a paragraph property; paragraph_property_table.h defines it.
+template <UsedParagraphFormattingOption Option>
+struct ParagraphPropertyRowOf;
+
 /// The values of every paragraph property. Lengths in twips.
 class ParagraphFormattingInfo {
 public:
-    [[nodiscard]] ParagraphAlignment alignment() const noexcept { return static_cast<ParagraphAlignment>(packed_ >> 5 & 0x3); }
-    void setAlignment(ParagraphAlignment value) noexcept { setField(5, 0x3, static_cast<uint32_t>(value)); }
+    [[nodiscard]] ParagraphAlignment alignment() const noexcept { return static_cast<ParagraphAlignment>(field(kAlignmentBits)); }
+    void setAlignment(ParagraphAlignment value) noexcept { setField(kAlignmentBits, static_cast<uint32_t>(value)); }
     [[nodiscard]] int32_t leftIndent() const noexcept { return leftIndent_; }
     void setLeftIndent(int32_t value) noexcept { leftIndent_ = value; }
     [[nodiscard]] int32_t rightIndent() const noexcept { return rightIndent_; }
@@ -63,37 +68,43 @@ public:
     void setSpacingBefore(int32_t value);
     [[nodiscard]] int32_t spacingAfter() const noexcept { return spacingAfter_; }
     void setSpacingAfter(int32_t value);
-    [[nodiscard]] ParagraphLineSpacing lineSpacingType() const noexcept { return static_cast<ParagraphLineSpacing>(packed_ & 0x7); }
-    void setLineSpacingType(ParagraphLineSpacing value) noexcept { setField(0, 0x7, static_cast<uint32_t>(value)); }
+    [[nodiscard]] ParagraphLineSpacing lineSpacingType() const noexcept
+    {
+        return static_cast<ParagraphLineSpacing>(field(kLineSpacingTypeBits));
+    }
+    void setLineSpacingType(ParagraphLineSpacing value) noexcept { setField(kLineSpacingTypeBits, static_cast<uint32_t>(value)); }
     [[nodiscard]] float lineSpacing() const noexcept { return lineSpacing_; }
     void setLineSpacing(float value);
     [[nodiscard]] ParagraphFirstLineIndent firstLineIndentType() const noexcept
     {
-        return static_cast<ParagraphFirstLineIndent>(packed_ >> 3 & 0x3);
+        return static_cast<ParagraphFirstLineIndent>(field(kFirstLineIndentTypeBits));
     }
-    void setFirstLineIndentType(ParagraphFirstLineIndent value) noexcept { setField(3, 0x3, static_cast<uint32_t>(value)); }
+    void setFirstLineIndentType(ParagraphFirstLineIndent value) noexcept
+    {
+        setField(kFirstLineIndentTypeBits, static_cast<uint32_t>(value));
+    }
     [[nodiscard]] int32_t firstLineIndent() const noexcept { return firstLineIndent_; }
     void setFirstLineIndent(int32_t value);
-    [[nodiscard]] int32_t outlineLevel() const noexcept { return static_cast<int32_t>(packed_ >> 7 & 0xF); }
+    [[nodiscard]] int32_t outlineLevel() const noexcept { return static_cast<int32_t>(field(kOutlineLevelBits)); }
     void setOutlineLevel(int32_t value);
-    [[nodiscard]] bool suppressHyphenation() const noexcept { return bit(11); }
-    void setSuppressHyphenation(bool value) noexcept { setBit(11, value); }
-    [[nodiscard]] bool suppressLineNumbers() const noexcept { return bit(12); }
-    void setSuppressLineNumbers(bool value) noexcept { setBit(12, value); }
-    [[nodiscard]] bool contextualSpacing() const noexcept { return bit(13); }
-    void setContextualSpacing(bool value) noexcept { setBit(13, value); }
-    [[nodiscard]] bool pageBreakBefore() const noexcept { return bit(14); }
-    void setPageBreakBefore(bool value) noexcept { setBit(14, value); }
-    [[nodiscard]] bool beforeAutoSpacing() const noexcept { return bit(15); }
-    void setBeforeAutoSpacing(bool value) noexcept { setBit(15, value); }
-    [[nodiscard]] bool afterAutoSpacing() const noexcept { return bit(16); }
-    void setAfterAutoSpacing(bool value) noexcept { setBit(16, value); }
-    [[nodiscard]] bool keepWithNext() const noexcept { return bit(17); }
-    void setKeepWithNext(bool value) noexcept { setBit(17, value); }
-    [[nodiscard]] bool keepLinesTogether() const noexcept { return bit(18); }
-    void setKeepLinesTogether(bool value) noexcept { setBit(18, value); }
-    [[nodiscard]] bool widowOrphanControl() const noexcept { return bit(19); }
-    void setWidowOrphanControl(bool value) noexcept { setBit(19, value); }
+    [[nodiscard]] bool suppressHyphenation() const noexcept { return field(kSuppressHyphenationBit) != 0; }
+    void setSuppressHyphenation(bool value) noexcept { setField(kSuppressHyphenationBit, value ? 1u : 0u); }
+    [[nodiscard]] bool suppressLineNumbers() const noexcept { return field(kSuppressLineNumbersBit) != 0; }
+    void setSuppressLineNumbers(bool value) noexcept { setField(kSuppressLineNumbersBit, value ? 1u : 0u); }
+    [[nodiscard]] bool contextualSpacing() const noexcept { return field(kContextualSpacingBit) != 0; }
+    void setContextualSpacing(bool value) noexcept { setField(kContextualSpacingBit, value ? 1u : 0u); }
+    [[nodiscard]] bool pageBreakBefore() const noexcept { return field(kPageBreakBeforeBit) != 0; }
+    void setPageBreakBefore(bool value) noexcept { setField(kPageBreakBeforeBit, value ? 1u : 0u); }
+    [[nodiscard]] bool beforeAutoSpacing() const noexcept { return field(kBeforeAutoSpacingBit) != 0; }
+    void setBeforeAutoSpacing(bool value) noexcept { setField(kBeforeAutoSpacingBit, value ? 1u : 0u); }
+    [[nodiscard]] bool afterAutoSpacing() const noexcept { return field(kAfterAutoSpacingBit) != 0; }
+    void setAfterAutoSpacing(bool value) noexcept { setField(kAfterAutoSpacingBit, value ? 1u : 0u); }
+    [[nodiscard]] bool keepWithNext() const noexcept { return field(kKeepWithNextBit) != 0; }
+    void setKeepWithNext(bool value) noexcept { setField(kKeepWithNextBit, value ? 1u : 0u); }
+    [[nodiscard]] bool keepLinesTogether() const noexcept { return field(kKeepLinesTogetherBit) != 0; }
+    void setKeepLinesTogether(bool value) noexcept { setField(kKeepLinesTogetherBit, value ? 1u : 0u); }
+    [[nodiscard]] bool widowOrphanControl() const noexcept { return field(kWidowOrphanControlBit) != 0; }
+    void setWidowOrphanControl(bool value) noexcept { setField(kWidowOrphanControlBit, value ? 1u : 0u); }
     [[nodiscard]] AlphaColor backColor() const noexcept { return backColor_; }
     void setBackColor(AlphaColor value) noexcept { backColor_ = value; }
     [[nodiscard]] const BorderInfo& leftBorder() const noexcept { return leftBorder_; }
@@ -105,8 +116,8 @@ public:
     [[nodiscard]] const BorderInfo& bottomBorder() const noexcept { return bottomBorder_; }
     void setBottomBorder(const BorderInfo& value) noexcept { bottomBorder_ = value; }
 
-    /// Copies the properties named in `mask` from `source`, without checks: the source's values
-    /// were checked when they were set.
+    /// Copies the properties named in `mask` from `source`; the source's values were checked
+    /// when they were set, so no setter throws.
     void copyProperties(const ParagraphFormattingInfo& source, ParagraphPropertiesMask mask) noexcept;
     /// The properties whose values differ from `other`'s.
     [[nodiscard]] ParagraphPropertiesMask differingProperties(const ParagraphFormattingInfo& other) const noexcept;
@@ -118,11 +129,32 @@ public:
     [[nodiscard]] static ParagraphFormattingInfo documentDefault();
 
 private:
-    [[nodiscard]] bool bit(int index) const noexcept { return (packed_ >> index & 1u) != 0; }
-    void setBit(int index, bool value) noexcept { packed_ = value ? packed_ | 1u << index : packed_ & ~(1u << index); }
-    void setField(int shift, uint32_t mask, uint32_t value) noexcept
+    // The table copies values as they are: they were checked when they were set.
+    friend struct ParagraphPropertyTable;
+
+    /// Where a small value sits in packed_.
+    struct PackedBits {
+        int shift;
+        uint32_t mask;
+    };
+    static constexpr PackedBits kLineSpacingTypeBits{0, 0x7};
+    static constexpr PackedBits kFirstLineIndentTypeBits{3, 0x3};
+    static constexpr PackedBits kAlignmentBits{5, 0x3};
+    static constexpr PackedBits kOutlineLevelBits{7, 0xF};
+    static constexpr PackedBits kSuppressHyphenationBit{11, 1};
+    static constexpr PackedBits kSuppressLineNumbersBit{12, 1};
+    static constexpr PackedBits kContextualSpacingBit{13, 1};
+    static constexpr PackedBits kPageBreakBeforeBit{14, 1};
+    static constexpr PackedBits kBeforeAutoSpacingBit{15, 1};
+    static constexpr PackedBits kAfterAutoSpacingBit{16, 1};
+    static constexpr PackedBits kKeepWithNextBit{17, 1};
+    static constexpr PackedBits kKeepLinesTogetherBit{18, 1};
+    static constexpr PackedBits kWidowOrphanControlBit{19, 1};
+
+    [[nodiscard]] uint32_t field(PackedBits bits) const noexcept { return packed_ >> bits.shift & bits.mask; }
+    void setField(PackedBits bits, uint32_t value) noexcept
     {
-        packed_ = (packed_ & ~(mask << shift)) | (value & mask) << shift;
+        packed_ = (packed_ & ~(bits.mask << bits.shift)) | (value & bits.mask) << bits.shift;
     }
 
     uint32_t packed_ = 0;
@@ -159,6 +191,14 @@ public:
     {
         change(info_);
         mask_ |= static_cast<uint32_t>(option);
+    }
+    /// Stores the one value of the property of `Option` and marks it set, for code that walks the
+    /// property table (which it must include: paragraph_property_table.h).
+    template <UsedParagraphFormattingOption Option, typename Value>
+    void set(Value&& value)
+    {
+        ParagraphPropertyRowOf<Option>::Type::set(info_, std::forward<Value>(value));
+        mask_ |= static_cast<uint32_t>(Option);
     }
     void resetUse(ParagraphPropertiesMask mask) noexcept { mask_ &= ~mask; }
     /// Takes the properties in `mask` from `source` and marks them as set.

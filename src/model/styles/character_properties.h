@@ -1,9 +1,12 @@
 #pragma once
 
 #include "model/formatting/character_formatting_info.h"
+#include "model/formatting/character_property_table.h"
 #include "model/formatting/merged_character_properties.h"
 #include "model/styles/properties_container.h"
 #include "model/styles/undoable_index_based_object.h"
+
+#include <string>
 
 namespace velmo::model {
 
@@ -49,22 +52,33 @@ public:
 
     [[nodiscard]] bool uses(UsedCharacterFormattingOption option) const { return formatting().uses(option); }
 
-    void setFontName(const std::u16string& value);
-    void setDoubleFontSize(int32_t value);
-    void setFontBold(bool value);
-    void setFontItalic(bool value);
-    void setFontUnderlineType(UnderlineType value);
-    void setFontStrikeoutType(StrikeoutType value);
-    void setAllCaps(bool value);
-    void setForeColor(AlphaColor value);
-    void setBackColor(AlphaColor value);
-    void setUnderlineColor(AlphaColor value);
-    void setStrikeoutColor(AlphaColor value);
-    void setUnderlineWordsOnly(bool value);
-    void setStrikeoutWordsOnly(bool value);
-    void setScript(CharacterFormattingScript value);
-    void setHidden(bool value);
-    void setNoProof(bool value);
+    /// Sets the property of `Option` as one undoable change with the property's change actions.
+    template <UsedCharacterFormattingOption Option, typename Value>
+    void set(const Value& value)
+    {
+        change([&value](CharacterFormattingBase& formatting) { formatting.set<Option>(value); },
+               propertyRow<Option>(CharacterPropertyTable::kRows).changeActions);
+    }
+
+    void setFontName(const std::u16string& value) { set<O::UseFontName>(value); }
+    void setDoubleFontSize(int32_t value) { set<O::UseDoubleFontSize>(value); }
+    void setFontBold(bool value) { set<O::UseFontBold>(value); }
+    void setFontItalic(bool value) { set<O::UseFontItalic>(value); }
+    void setFontUnderlineType(UnderlineType value) { set<O::UseFontUnderlineType>(value); }
+    void setFontStrikeoutType(StrikeoutType value) { set<O::UseFontStrikeoutType>(value); }
+    void setAllCaps(bool value) { set<O::UseAllCaps>(value); }
+    void setForeColor(AlphaColor value) { set<O::UseForeColor>(value); }
+    void setBackColor(AlphaColor value) { set<O::UseBackColor>(value); }
+    void setUnderlineColor(AlphaColor value) { set<O::UseUnderlineColor>(value); }
+    void setStrikeoutColor(AlphaColor value) { set<O::UseStrikeoutColor>(value); }
+    void setUnderlineWordsOnly(bool value) { set<O::UseUnderlineWordsOnly>(value); }
+    void setStrikeoutWordsOnly(bool value) { set<O::UseStrikeoutWordsOnly>(value); }
+    void setScript(CharacterFormattingScript value) { set<O::UseScript>(value); }
+    void setHidden(bool value) { set<O::UseHidden>(value); }
+    void setNoProof(bool value) { set<O::UseNoProof>(value); }
+
+private:
+    using O = UsedCharacterFormattingOption;
 };
 
 } // namespace velmo::model

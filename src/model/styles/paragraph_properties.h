@@ -1,13 +1,11 @@
 #pragma once
 
 #include "model/formatting/paragraph_formatting_info.h"
+#include "model/formatting/paragraph_property_table.h"
 #include "model/styles/properties_container.h"
 #include "model/styles/undoable_index_based_object.h"
 
 namespace velmo::model {
-
-/// What each paragraph property change needs redone.
-[[nodiscard]] DocumentModelChangeActions paragraphChangeActions(UsedParagraphFormattingOption option) noexcept;
 
 struct ParagraphPropertiesTraits {
     using Formatting = ParagraphFormattingBase;
@@ -49,30 +47,51 @@ public:
 
     [[nodiscard]] bool uses(UsedParagraphFormattingOption option) const { return formatting().uses(option); }
 
-    void setAlignment(ParagraphAlignment value);
-    void setLeftIndent(int32_t value);
-    void setRightIndent(int32_t value);
-    void setSpacingBefore(int32_t value);
-    void setSpacingAfter(int32_t value);
-    void setLineSpacingType(ParagraphLineSpacing value);
-    void setLineSpacing(float value);
-    void setFirstLineIndentType(ParagraphFirstLineIndent value);
-    void setFirstLineIndent(int32_t value);
-    void setSuppressHyphenation(bool value);
-    void setSuppressLineNumbers(bool value);
-    void setContextualSpacing(bool value);
-    void setPageBreakBefore(bool value);
-    void setBeforeAutoSpacing(bool value);
-    void setAfterAutoSpacing(bool value);
-    void setKeepWithNext(bool value);
-    void setKeepLinesTogether(bool value);
-    void setWidowOrphanControl(bool value);
-    void setOutlineLevel(int32_t value);
-    void setBackColor(AlphaColor value);
-    void setLeftBorder(const BorderInfo& value);
-    void setRightBorder(const BorderInfo& value);
-    void setTopBorder(const BorderInfo& value);
-    void setBottomBorder(const BorderInfo& value);
+    /// Sets the one value of the property of `Option` as one undoable change with the property's
+    /// change actions.
+    template <UsedParagraphFormattingOption Option, typename Value>
+    void set(const Value& value)
+    {
+        change([&value](ParagraphFormattingBase& formatting) { formatting.set<Option>(value); },
+               propertyRow<Option>(ParagraphPropertyTable::kRows).changeActions);
+    }
+
+    void setAlignment(ParagraphAlignment value) { set<O::UseAlignment>(value); }
+    void setLeftIndent(int32_t value) { set<O::UseLeftIndent>(value); }
+    void setRightIndent(int32_t value) { set<O::UseRightIndent>(value); }
+    void setSpacingBefore(int32_t value) { set<O::UseSpacingBefore>(value); }
+    void setSpacingAfter(int32_t value) { set<O::UseSpacingAfter>(value); }
+    // Line spacing and the first line's indent are a kind and an amount under one option each.
+    void setLineSpacingType(ParagraphLineSpacing value) { setPart<O::UseLineSpacing, &Info::setLineSpacingType>(value); }
+    void setLineSpacing(float value) { setPart<O::UseLineSpacing, &Info::setLineSpacing>(value); }
+    void setFirstLineIndentType(ParagraphFirstLineIndent value) { setPart<O::UseFirstLineIndent, &Info::setFirstLineIndentType>(value); }
+    void setFirstLineIndent(int32_t value) { setPart<O::UseFirstLineIndent, &Info::setFirstLineIndent>(value); }
+    void setSuppressHyphenation(bool value) { set<O::UseSuppressHyphenation>(value); }
+    void setSuppressLineNumbers(bool value) { set<O::UseSuppressLineNumbers>(value); }
+    void setContextualSpacing(bool value) { set<O::UseContextualSpacing>(value); }
+    void setPageBreakBefore(bool value) { set<O::UsePageBreakBefore>(value); }
+    void setBeforeAutoSpacing(bool value) { set<O::UseBeforeAutoSpacing>(value); }
+    void setAfterAutoSpacing(bool value) { set<O::UseAfterAutoSpacing>(value); }
+    void setKeepWithNext(bool value) { set<O::UseKeepWithNext>(value); }
+    void setKeepLinesTogether(bool value) { set<O::UseKeepLinesTogether>(value); }
+    void setWidowOrphanControl(bool value) { set<O::UseWidowOrphanControl>(value); }
+    void setOutlineLevel(int32_t value) { set<O::UseOutlineLevel>(value); }
+    void setBackColor(AlphaColor value) { set<O::UseBackColor>(value); }
+    void setLeftBorder(const BorderInfo& value) { set<O::UseLeftBorder>(value); }
+    void setRightBorder(const BorderInfo& value) { set<O::UseRightBorder>(value); }
+    void setTopBorder(const BorderInfo& value) { set<O::UseTopBorder>(value); }
+    void setBottomBorder(const BorderInfo& value) { set<O::UseBottomBorder>(value); }
+
+private:
+    using O = UsedParagraphFormattingOption;
+    using Info = ParagraphFormattingInfo;
+
+    template <UsedParagraphFormattingOption Option, auto Setter, typename Value>
+    void setPart(Value value)
+    {
+        change([value](ParagraphFormattingBase& formatting) { formatting.set(Option, [value](Info& info) { (info.*Setter)(value); }); },
+               propertyRow<Option>(ParagraphPropertyTable::kRows).changeActions);
+    }
 };
 
 } // namespace velmo::model
