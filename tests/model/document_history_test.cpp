@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 namespace velmo::model {
 namespace {
 
@@ -75,6 +77,25 @@ TEST_F(ModifiedFlagTest, FormattingOnlyStepsAndNestedTransactions)
     EXPECT_TRUE(document_.isModified());
     history().undo();
     EXPECT_FALSE(document_.isModified());
+}
+
+TEST_F(ModifiedFlagTest, ATransactionLeftByAnExceptionIsUndoneAndRecordsNothing)
+{
+    type(u"ab");
+    const int32_t steps = history().count();
+    EXPECT_THROW(
+        {
+            HistoryTransaction transaction(history());
+            CharacterProperties(story().run(RunIndex(0))).setFontBold(true);
+            story().insertText(DocumentLogPosition(1), u"X");
+            throw std::runtime_error("a later step failed");
+        },
+        std::runtime_error);
+    EXPECT_EQ(history().transactionLevel(), 0);
+    EXPECT_EQ(history().count(), steps);
+    EXPECT_EQ(story().storyText(), u"ab\r");
+    EXPECT_FALSE(CharacterProperties(story().run(RunIndex(0))).formatting().info().fontBold());
+    expectSound(document_);
 }
 
 TEST_F(ModifiedFlagTest, DisabledHistoryRecordsNothingAndClearForgetsAll)
