@@ -209,15 +209,15 @@ std::vector<FieldMarks> findFieldMarks(const PieceTable& pieceTable, std::vector
             strayMarks->push_back(runIndex);
     };
     for (RunIndex runIndex(0); runIndex.value() < pieceTable.runCount(); ++runIndex) {
-        switch (pieceTable.run(runIndex).kind()) {
-        case RunKind::FieldCodeStart: open.push_back(OpenField{runIndex}); break;
-        case RunKind::FieldCodeEnd:
+        switch (fieldMarkKind(pieceTable.run(runIndex).kind())) {
+        case FieldMarkKind::CodeStart: open.push_back(OpenField{runIndex}); break;
+        case FieldMarkKind::CodeEnd:
             if (!open.empty() && open.back().codeEnd.value() < 0)
                 open.back().codeEnd = runIndex;
             else
                 stray(runIndex);
             break;
-        case RunKind::FieldResultEnd:
+        case FieldMarkKind::ResultEnd:
             if (!open.empty() && open.back().codeEnd.value() >= 0) {
                 result.push_back(FieldMarks{open.back().codeStart, open.back().codeEnd, runIndex});
                 open.pop_back();
@@ -225,17 +225,7 @@ std::vector<FieldMarks> findFieldMarks(const PieceTable& pieceTable, std::vector
                 stray(runIndex);
             }
             break;
-        case RunKind::Text:
-        case RunKind::Paragraph:
-        case RunKind::Section:
-        case RunKind::FieldSymbol:
-        case RunKind::Separator:
-        case RunKind::LayoutDependentText:
-        case RunKind::FootNote:
-        case RunKind::EndNote:
-        case RunKind::InlinePicture:
-        case RunKind::InlineCustomObject:
-        case RunKind::FloatingObjectAnchor: break;
+        case FieldMarkKind::None: break;
         }
     }
     for (const OpenField& field : open) {

@@ -22,29 +22,19 @@ bool holdsWholeFields(const PieceTable& pieceTable, RunIndex first, RunIndex las
 {
     std::vector<bool> codeEnded; // per open field
     for (RunIndex runIndex = first; runIndex <= last; ++runIndex) {
-        switch (pieceTable.run(runIndex).kind()) {
-        case RunKind::FieldCodeStart: codeEnded.push_back(false); break;
-        case RunKind::FieldCodeEnd:
+        switch (fieldMarkKind(pieceTable.run(runIndex).kind())) {
+        case FieldMarkKind::CodeStart: codeEnded.push_back(false); break;
+        case FieldMarkKind::CodeEnd:
             if (codeEnded.empty() || codeEnded.back())
                 return false;
             codeEnded.back() = true;
             break;
-        case RunKind::FieldResultEnd:
+        case FieldMarkKind::ResultEnd:
             if (codeEnded.empty() || !codeEnded.back())
                 return false;
             codeEnded.pop_back();
             break;
-        case RunKind::Text:
-        case RunKind::Paragraph:
-        case RunKind::Section:
-        case RunKind::FieldSymbol:
-        case RunKind::Separator:
-        case RunKind::LayoutDependentText:
-        case RunKind::FootNote:
-        case RunKind::EndNote:
-        case RunKind::InlinePicture:
-        case RunKind::InlineCustomObject:
-        case RunKind::FloatingObjectAnchor: break;
+        case FieldMarkKind::None: break;
         }
     }
     return codeEnded.empty();
@@ -100,37 +90,27 @@ Field* PieceTable::addFieldEndingAt(RunIndex resultEnd)
     // already and are skipped whole; the first code end and code start left are this field's.
     RunIndex codeEnd(-1);
     for (RunIndex runIndex = resultEnd - 1; runIndex.value() >= 0; --runIndex) {
-        switch (run(runIndex).kind()) {
-        case RunKind::FieldResultEnd: {
+        switch (fieldMarkKind(run(runIndex).kind())) {
+        case FieldMarkKind::ResultEnd: {
             const Field* nested = fields_->findFieldByResultEnd(runIndex);
             if (!nested)
                 return nullptr;
             runIndex = nested->firstRunIndex();
             break;
         }
-        case RunKind::FieldCodeEnd:
+        case FieldMarkKind::CodeEnd:
             if (codeEnd.value() >= 0)
                 return nullptr;
             codeEnd = runIndex;
             break;
-        case RunKind::FieldCodeStart: {
+        case FieldMarkKind::CodeStart: {
             if (codeEnd.value() < 0)
                 return nullptr;
             auto* item = static_cast<AddFieldHistoryItem*>(documentModel_->history().execute(
                 std::make_unique<AddFieldHistoryItem>(*this, FieldMarks{runIndex, codeEnd, resultEnd})));
             return item ? item->field() : fields_->findFieldByResultEnd(resultEnd);
         }
-        case RunKind::Text:
-        case RunKind::Paragraph:
-        case RunKind::Section:
-        case RunKind::FieldSymbol:
-        case RunKind::Separator:
-        case RunKind::LayoutDependentText:
-        case RunKind::FootNote:
-        case RunKind::EndNote:
-        case RunKind::InlinePicture:
-        case RunKind::InlineCustomObject:
-        case RunKind::FloatingObjectAnchor: break;
+        case FieldMarkKind::None: break;
         }
     }
     return nullptr;

@@ -30,6 +30,30 @@ enum class RunKind : uint8_t {
     FloatingObjectAnchor,
 };
 
+/// The part of a field a run marks, if any.
+enum class FieldMarkKind : uint8_t { None, CodeStart, CodeEnd, ResultEnd };
+
+[[nodiscard]] constexpr FieldMarkKind fieldMarkKind(RunKind kind) noexcept
+{
+    switch (kind) {
+    case RunKind::FieldCodeStart: return FieldMarkKind::CodeStart;
+    case RunKind::FieldCodeEnd: return FieldMarkKind::CodeEnd;
+    case RunKind::FieldResultEnd: return FieldMarkKind::ResultEnd;
+    case RunKind::Text:
+    case RunKind::Paragraph:
+    case RunKind::Section:
+    case RunKind::FieldSymbol:
+    case RunKind::Separator:
+    case RunKind::LayoutDependentText:
+    case RunKind::FootNote:
+    case RunKind::EndNote:
+    case RunKind::InlinePicture:
+    case RunKind::InlineCustomObject:
+    case RunKind::FloatingObjectAnchor: return FieldMarkKind::None;
+    }
+    return FieldMarkKind::None;
+}
+
 /// A contiguous piece of one paragraph with one formatting. Its characters are the text buffer
 /// units [startIndex, startIndex + length); a run carries no absolute position.
 class RunBase {
