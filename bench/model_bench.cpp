@@ -1,6 +1,6 @@
+#include "model/document_model.h"
 #include "model/formatting/document_cache.h"
 #include "model/history/document_history.h"
-#include "model/document_model.h"
 #include "model/story/piece_table.h"
 #include "process_memory.h"
 

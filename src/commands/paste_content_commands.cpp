@@ -3,11 +3,11 @@
 #include "core/encoding.h"
 #include "formats/document_formats_registry.h"
 #include "formats/document_model_importer.h"
-#include "model/document_model.h"
 #include "model/copy/insert_content_command.h"
-#include "model/story/piece_table.h"
+#include "model/document_model.h"
 #include "model/pictures/document_images.h"
 #include "model/pictures/floating_object_paste.h"
+#include "model/story/piece_table.h"
 #include "platform/clipboard.h"
 
 #include <span>

@@ -2,9 +2,9 @@
 
 #include "model/bookmarks/bookmark_collection.h"
 #include "model/document_model.h"
+#include "model/sections/section.h"
 #include "model/story/piece_table.h"
 #include "model/story/runs.h"
-#include "model/sections/section.h"
 
 namespace velmo::formats {
 

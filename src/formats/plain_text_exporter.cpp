@@ -1,7 +1,7 @@
 #include "formats/plain_text_exporter.h"
 
-#include "model/story/content_type.h"
 #include "model/document_model.h"
+#include "model/story/content_type.h"
 #include "model/story/paragraph.h"
 #include "model/story/piece_table.h"
 #include "model/story/runs.h"

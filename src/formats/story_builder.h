@@ -2,9 +2,9 @@
 
 #include "core/positions.h"
 #include "formats/bookmark_collector.h"
-#include "model/story/input_position.h"
 #include "model/numbering/numbering_list_index.h"
 #include "model/pictures/paragraph_frames.h"
+#include "model/story/input_position.h"
 #include "model/story/run_base.h"
 #include "model/tables/table_properties_info.h"
 

@@ -2,19 +2,19 @@
 
 #include "core/positions.h"
 #include "model/bookmarks/bookmark_options.h"
-#include "model/formatting/document_cache.h"
 #include "model/document_capabilities.h"
 #include "model/document_format.h"
 #include "model/document_info.h"
 #include "model/document_model_change_actions.h"
 #include "model/document_model_deferred_changes.h"
 #include "model/document_save_options.h"
-#include "model/styles/document_styles.h"
 #include "model/editing_options.h"
 #include "model/fields/document_field_services.h"
 #include "model/fields/document_variable_collection.h"
 #include "model/fields/field_options.h"
+#include "model/formatting/document_cache.h"
 #include "model/story/last_inserted_run_info.h"
+#include "model/styles/document_styles.h"
 
 #include <functional>
 #include <memory>

@@ -5,10 +5,10 @@
 #include "model/document_model.h"
 #include "model/fields/field_integrity.h"
 #include "model/numbering/document_numbering.h"
-#include "model/story/piece_table.h"
 #include "model/pictures/picture_integrity.h"
-#include "model/story/runs.h"
 #include "model/sections/section.h"
+#include "model/story/piece_table.h"
+#include "model/story/runs.h"
 #include "model/tables/table.h"
 #include "model/tables/table_cells_manager.h"
 

@@ -6,11 +6,11 @@
 #include "formats/zip/zip_stream_reader.h"
 #include "model/bookmarks/bookmark.h"
 #include "model/bookmarks/bookmark_collection.h"
-#include "model/story/content_type.h"
 #include "model/history/document_history.h"
-#include "model/story/piece_table.h"
 #include "model/sections/section.h"
 #include "model/sections/section_headers_footers.h"
+#include "model/story/content_type.h"
+#include "model/story/piece_table.h"
 
 #include <gtest/gtest.h>
 

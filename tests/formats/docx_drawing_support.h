@@ -3,13 +3,13 @@
 // A document with a picture of every kind, for the tests of the DOCX writer.
 
 #include "model/document_model.h"
-#include "model/story/piece_table.h"
 #include "model/pictures/floating_object_anchor_run.h"
 #include "model/pictures/picture_editing.h"
 #include "model/pictures/picture_test_support.h"
 #include "model/pictures/text_box_content_type.h"
 #include "model/pictures/text_box_floating_object_content.h"
 #include "model/pictures/z_order_manager.h"
+#include "model/story/piece_table.h"
 
 namespace velmo::formats::testing {
 

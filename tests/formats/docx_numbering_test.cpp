@@ -5,8 +5,8 @@
 #include "formats/zip/zip_stream_reader.h"
 #include "model/numbering/default_numbering_list_helper.h"
 #include "model/numbering/document_numbering.h"
-#include "model/styles/paragraph_style.h"
 #include "model/story/piece_table.h"
+#include "model/styles/paragraph_style.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 #include "formats/plain_text_exporter.h"
 
 #include "model/document_model.h"
-#include "model/story/piece_table.h"
-#include "model/styles/property_modifiers.h"
 #include "model/story/content_type.h"
+#include "model/story/piece_table.h"
 #include "model/story/runs.h"
+#include "model/styles/property_modifiers.h"
 
 #include <gtest/gtest.h>
 

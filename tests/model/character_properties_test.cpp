@@ -1,10 +1,10 @@
 #include "model/styles/character_properties.h"
 
 #include "core/editor_exception.h"
-#include "model/history/document_history.h"
 #include "model/document_model.h"
-#include "model/styles/paragraph_properties.h"
+#include "model/history/document_history.h"
 #include "model/story/piece_table.h"
+#include "model/styles/paragraph_properties.h"
 #include "model_test_support.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "model/history/document_history.h"
 
-#include "model/styles/character_properties.h"
 #include "model/document_model.h"
 #include "model/story/piece_table.h"
+#include "model/styles/character_properties.h"
 #include "model_test_support.h"
 
 #include <gtest/gtest.h>

@@ -1,14 +1,14 @@
 #include "model/document_model.h"
 
 #include "core/editor_exception.h"
-#include "model/story/content_type.h"
 #include "model/document_dump.h"
-#include "model/history/document_history.h"
 #include "model/document_model_listener.h"
-#include "model/story/piece_table.h"
-#include "model/story/runs.h"
+#include "model/history/document_history.h"
 #include "model/sections/section.h"
 #include "model/sections/section_headers_footers.h"
+#include "model/story/content_type.h"
+#include "model/story/piece_table.h"
+#include "model/story/runs.h"
 #include "model_test_support.h"
 #include "support/golden.h"
 

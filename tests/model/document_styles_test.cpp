@@ -1,14 +1,14 @@
 #include "model/styles/document_styles.h"
 
 #include "core/editor_exception.h"
-#include "model/styles/character_properties.h"
-#include "model/history/document_history.h"
+#include "model/document_dump.h"
 #include "model/document_model.h"
-#include "model/styles/paragraph_properties.h"
+#include "model/history/document_history.h"
 #include "model/story/piece_table.h"
+#include "model/styles/character_properties.h"
+#include "model/styles/paragraph_properties.h"
 #include "model/styles/tab_properties.h"
 #include "model_test_support.h"
-#include "model/document_dump.h"
 #include "support/golden.h"
 
 #include <gtest/gtest.h>

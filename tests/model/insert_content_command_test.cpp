@@ -2,9 +2,9 @@
 // and are updated as pasted fields within the same undo step.
 #include "model/copy/insert_content_command.h"
 
-#include "model/history/document_history.h"
 #include "model/copy/document_model_copy_manager.h"
 #include "model/fields/field_test_support.h"
+#include "model/history/document_history.h"
 #include "model/hyperlinks/hyperlink_info_collection.h"
 #include "model/model_test_support.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "model/document_dump.h"
-#include "model/history/document_history.h"
 #include "model/document_model.h"
+#include "model/history/document_history.h"
 #include "model/hyperlinks/hyperlink_info.h"
 #include "model/model_integrity_checker.h"
 

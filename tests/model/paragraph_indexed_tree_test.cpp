@@ -1,7 +1,7 @@
 #include "model/story/paragraph_indexed_tree.h"
 
-#include "model/story/content_type.h"
 #include "model/document_model.h"
+#include "model/story/content_type.h"
 #include "model/story/paragraph.h"
 #include "model/story/piece_table.h"
 

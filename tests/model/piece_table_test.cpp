@@ -2,12 +2,12 @@
 
 #include "core/editor_exception.h"
 #include "model/document_dump.h"
-#include "model/history/document_history.h"
-#include "model/document_model_listener.h"
 #include "model/document_model.h"
+#include "model/document_model_listener.h"
+#include "model/history/document_history.h"
+#include "model/sections/section.h"
 #include "model/story/runs.h"
 #include "model/styles/property_modifiers.h"
-#include "model/sections/section.h"
 #include "model_test_support.h"
 #include "platform/font_coverage.h"
 

@@ -1,11 +1,11 @@
 #include "model/sections/section.h"
 
-#include "model/history/document_history.h"
-#include "model/document_model.h"
-#include "model/story/piece_table.h"
-#include "model/sections/section_headers_footers.h"
-#include "model_test_support.h"
 #include "model/document_dump.h"
+#include "model/document_model.h"
+#include "model/history/document_history.h"
+#include "model/sections/section_headers_footers.h"
+#include "model/story/piece_table.h"
+#include "model_test_support.h"
 #include "support/golden.h"
 
 #include <gtest/gtest.h>

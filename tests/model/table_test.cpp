@@ -1,7 +1,7 @@
 #include "core/editor_exception.h"
 #include "model/document_dump.h"
-#include "model/history/document_history.h"
 #include "model/document_model.h"
+#include "model/history/document_history.h"
 #include "model/story/piece_table.h"
 #include "model/tables/table.h"
 #include "model/tables/table_cells_manager.h"

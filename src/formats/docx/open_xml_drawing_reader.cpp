@@ -6,7 +6,6 @@
 #include "formats/docx/open_xml_drawing_values.h"
 #include "formats/story_builder.h"
 #include "model/document_model.h"
-#include "model/story/piece_table.h"
 #include "model/pictures/document_images.h"
 #include "model/pictures/floating_object_anchor_run.h"
 #include "model/pictures/inline_picture_run.h"
@@ -16,6 +15,7 @@
 #include "model/pictures/picture_floating_object_content.h"
 #include "model/pictures/text_box_content_type.h"
 #include "model/pictures/text_box_floating_object_content.h"
+#include "model/story/piece_table.h"
 
 #include <algorithm>
 #include <sstream>

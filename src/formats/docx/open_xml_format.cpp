@@ -1,8 +1,8 @@
 #include "formats/docx/open_xml_format.h"
 
+#include "core/editor_exception.h"
 #include "formats/docx/open_xml_exporter.h"
 #include "formats/docx/open_xml_importer.h"
-#include "core/editor_exception.h"
 #include "formats/zip/zip_stream_reader.h"
 
 namespace velmo::formats {

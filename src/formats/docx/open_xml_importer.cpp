@@ -4,11 +4,11 @@
 #include "formats/docx/open_xml_drawing_reader.h"
 #include "formats/docx/open_xml_styles_reader.h"
 #include "formats/story_builder.h"
-#include "model/story/content_type.h"
 #include "model/document_model.h"
-#include "model/story/piece_table.h"
 #include "model/pictures/z_order_manager.h"
 #include "model/sections/section.h"
+#include "model/story/content_type.h"
+#include "model/story/piece_table.h"
 
 #include <algorithm>
 #include <array>

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "core/positions.h"
+#include "formats/document_importer_options.h"
+#include "formats/document_model_importer.h"
 #include "formats/docx/open_xml_attributes.h"
 #include "formats/docx/open_xml_numbering_reader.h"
 #include "formats/docx/open_xml_package.h"
 #include "formats/docx/open_xml_property_reader.h"
 #include "formats/docx/open_xml_reading.h"
-#include "formats/document_importer_options.h"
-#include "formats/document_model_importer.h"
 #include "model/story/run_base.h"
 
 #include <functional>

@@ -6,8 +6,8 @@
 #include "model/document_model.h"
 #include "model/numbering/document_numbering.h"
 #include "model/story/paragraph.h"
-#include "model/styles/paragraph_style.h"
 #include "model/story/piece_table.h"
+#include "model/styles/paragraph_style.h"
 
 #include <cstdio>
 

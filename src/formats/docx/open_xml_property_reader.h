@@ -5,11 +5,11 @@
 #include "formats/docx/open_xml_reading.h"
 #include "model/formatting/border_info.h"
 #include "model/formatting/character_formatting_info.h"
-#include "model/story/content_type.h"
 #include "model/formatting/paragraph_formatting_info.h"
+#include "model/formatting/tab_formatting_info.h"
 #include "model/pictures/paragraph_frame_formatting.h"
 #include "model/sections/section_properties.h"
-#include "model/formatting/tab_formatting_info.h"
+#include "model/story/content_type.h"
 #include "model/tables/table_properties_info.h"
 
 #include <functional>

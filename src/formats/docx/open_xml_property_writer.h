@@ -5,9 +5,9 @@
 #include "model/formatting/border_info.h"
 #include "model/formatting/character_formatting_info.h"
 #include "model/formatting/paragraph_formatting_info.h"
+#include "model/formatting/tab_formatting_info.h"
 #include "model/pictures/paragraph_frame_formatting.h"
 #include "model/sections/section_properties.h"
-#include "model/formatting/tab_formatting_info.h"
 #include "model/tables/table_properties_info.h"
 
 #include <cstdint>

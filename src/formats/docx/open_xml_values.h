@@ -5,8 +5,8 @@
 #include "model/formatting/character_formatting_info.h"
 #include "model/formatting/numbering_format.h"
 #include "model/formatting/paragraph_formatting_info.h"
-#include "model/sections/section_properties.h"
 #include "model/formatting/tab_formatting_info.h"
+#include "model/sections/section_properties.h"
 #include "model/tables/table_properties_info.h"
 
 #include <array>

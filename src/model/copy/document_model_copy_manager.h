@@ -2,8 +2,8 @@
 
 #include "core/positions.h"
 #include "model/copy/copy_paste_options.h"
-#include "model/story/input_position.h"
 #include "model/numbering/numbering_list_copier.h"
+#include "model/story/input_position.h"
 
 #include <cstdint>
 #include <unordered_map>

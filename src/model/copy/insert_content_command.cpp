@@ -1,14 +1,14 @@
 #include "model/copy/insert_content_command.h"
 
 #include "core/editor_exception.h"
-#include "model/document_model.h"
 #include "model/copy/document_model_copy_manager.h"
+#include "model/document_model.h"
 #include "model/fields/field.h"
 #include "model/fields/field_collection.h"
 #include "model/fields/field_updater.h"
-#include "model/styles/paragraph_properties.h"
-#include "model/story/piece_table.h"
 #include "model/sections/section.h"
+#include "model/story/piece_table.h"
+#include "model/styles/paragraph_properties.h"
 
 namespace velmo::model {
 

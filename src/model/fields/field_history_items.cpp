@@ -1,8 +1,8 @@
 #include "model/fields/field_history_items.h"
 
-#include "model/history/document_history.h"
 #include "model/document_model.h"
 #include "model/fields/field.h"
+#include "model/history/document_history.h"
 #include "model/hyperlinks/hyperlink_info_history_items.h"
 #include "model/story/piece_table.h"
 #include "model/story/runs.h"

@@ -4,8 +4,8 @@
 #include "model/document_model.h"
 #include "model/fields/field.h"
 #include "model/fields/field_collection.h"
-#include "model/story/piece_table.h"
 #include "model/pictures/document_images.h"
+#include "model/story/piece_table.h"
 #include "model/story/runs.h"
 
 namespace velmo::model {

@@ -1,12 +1,12 @@
 #include "model/fields/general_field_formatter.h"
 
 #include "core/culture.h"
-#include "model/sections/document_model_unit_converter.h"
 #include "model/fields/field_format_error.h"
 #include "model/fields/mathematical_calculator.h"
 #include "model/fields/numeric_field_formatter.h"
 #include "model/numbering/english_number_text.h"
 #include "model/numbering/ordinal_based_number_converter.h"
+#include "model/sections/document_model_unit_converter.h"
 
 #include <unicode/uchar.h>
 #include <unicode/utf16.h>

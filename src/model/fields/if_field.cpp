@@ -1,8 +1,8 @@
 #include "model/fields/if_field.h"
 
 #include "core/culture.h"
-#include "model/document_model.h"
 #include "model/copy/document_model_copy_manager.h"
+#include "model/document_model.h"
 #include "model/fields/field_result_model.h"
 #include "model/story/piece_table.h"
 

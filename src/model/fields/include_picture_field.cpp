@@ -4,11 +4,11 @@
 #include "core/unicode_text.h"
 #include "model/document_model.h"
 #include "model/fields/field_result_model.h"
-#include "model/story/piece_table.h"
 #include "model/pictures/document_images.h"
 #include "model/pictures/office_image.h"
 #include "model/pictures/office_image_reference.h"
 #include "model/pictures/picture_editing.h"
+#include "model/story/piece_table.h"
 #include "platform/uri_stream_service.h"
 
 #include <algorithm>

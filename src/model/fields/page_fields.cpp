@@ -1,13 +1,13 @@
 #include "model/fields/page_fields.h"
 
-#include "model/story/content_type.h"
 #include "model/document_model.h"
 #include "model/fields/field.h"
 #include "model/fields/field_result_model.h"
 #include "model/fields/layout_dependent_field_formatting.h"
-#include "model/story/piece_table.h"
 #include "model/pictures/floating_object_anchor_run.h"
 #include "model/pictures/text_box_stories.h"
+#include "model/story/content_type.h"
+#include "model/story/piece_table.h"
 #include "model/story/runs.h"
 
 namespace velmo::model {

@@ -2,10 +2,10 @@
 
 #include "model/document_model.h"
 #include "model/fields/field.h"
-#include "model/story/piece_table.h"
 #include "model/pictures/floating_object.h"
 #include "model/pictures/floating_object_anchor_run.h"
 #include "model/pictures/inline_picture_run.h"
+#include "model/story/piece_table.h"
 
 namespace velmo::model {
 

@@ -2,9 +2,9 @@
 
 #include "core/culture.h"
 #include "core/encoding.h"
-#include "model/formatting/character_formatting_info.h"
 #include "model/document_model.h"
 #include "model/fields/field_result_model.h"
+#include "model/formatting/character_formatting_info.h"
 #include "model/story/piece_table.h"
 #include "model/story/runs.h"
 

@@ -15,9 +15,9 @@
 #include "model/fields/sequential_field_manager.h"
 #include "model/fields/toc_entry_field.h"
 #include "model/numbering/document_numbering.h"
+#include "model/sections/section.h"
 #include "model/story/piece_table.h"
 #include "model/story/runs.h"
-#include "model/sections/section.h"
 #include "model/styles/tab_properties.h"
 
 #include <algorithm>

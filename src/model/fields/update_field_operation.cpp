@@ -1,18 +1,18 @@
 #include "model/fields/update_field_operation.h"
 
-#include "model/styles/character_properties.h"
+#include "model/copy/insert_content_command.h"
 #include "model/document_model.h"
 #include "model/fields/field.h"
 #include "model/fields/field_calculator_service.h"
 #include "model/fields/field_collection.h"
 #include "model/fields/field_scanner.h"
-#include "model/copy/insert_content_command.h"
-#include "model/styles/paragraph_properties.h"
-#include "model/story/piece_table.h"
 #include "model/pictures/inline_picture_run.h"
-#include "model/styles/property_modifiers.h"
+#include "model/story/piece_table.h"
 #include "model/story/runs.h"
 #include "model/story/selection.h"
+#include "model/styles/character_properties.h"
+#include "model/styles/paragraph_properties.h"
+#include "model/styles/property_modifiers.h"
 
 #include <algorithm>
 #include <optional>

@@ -2,11 +2,11 @@
 
 #include "model/formatting/character_formatting_info.h"
 #include "model/formatting/paragraph_formatting_info.h"
+#include "model/formatting/tab_formatting_info.h"
+#include "model/formatting/unique_items_cache.h"
 #include "model/pictures/picture_formatting_caches.h"
 #include "model/sections/section_properties.h"
-#include "model/formatting/tab_formatting_info.h"
 #include "model/tables/table_properties_info.h"
-#include "model/formatting/unique_items_cache.h"
 
 namespace velmo::model {
 

@@ -1,9 +1,9 @@
 #include "model/numbering/default_numbering_list_helper.h"
 
 #include "model/document_model.h"
-#include "model/sections/document_model_unit_converter.h"
 #include "model/numbering/abstract_numbering_list.h"
 #include "model/numbering/document_numbering.h"
+#include "model/sections/document_model_unit_converter.h"
 
 #include <array>
 #include <memory>

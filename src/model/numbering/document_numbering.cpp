@@ -1,7 +1,7 @@
 #include "model/numbering/document_numbering.h"
 
-#include "model/history/document_history.h"
 #include "model/document_model.h"
+#include "model/history/document_history.h"
 #include "model/history/functional_history_item.h"
 #include "model/numbering/numbering_history_items.h"
 

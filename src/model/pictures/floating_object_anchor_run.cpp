@@ -1,11 +1,11 @@
 #include "model/pictures/floating_object_anchor_run.h"
 
 #include "core/editor_exception.h"
+#include "model/pictures/picture_floating_object_content.h"
+#include "model/pictures/pictures_internal.h"
 #include "model/sections/document_model_unit_converter.h"
 #include "model/story/paragraph.h"
 #include "model/story/piece_table.h"
-#include "model/pictures/picture_floating_object_content.h"
-#include "model/pictures/pictures_internal.h"
 
 #include <algorithm>
 #include <cmath>

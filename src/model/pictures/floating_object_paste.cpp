@@ -1,9 +1,9 @@
 #include "model/pictures/floating_object_paste.h"
 
 #include "model/document_model.h"
+#include "model/pictures/floating_object_anchor_run.h"
 #include "model/sections/document_model_unit_converter.h"
 #include "model/story/piece_table.h"
-#include "model/pictures/floating_object_anchor_run.h"
 
 #include <algorithm>
 

@@ -1,12 +1,12 @@
 #include "model/pictures/paragraph_frames.h"
 
 #include "core/editor_exception.h"
-#include "model/story/content_type.h"
 #include "model/document_model.h"
 #include "model/history/index_change_history_item.h"
+#include "model/story/content_type.h"
 #include "model/story/paragraph.h"
-#include "model/styles/paragraph_style.h"
 #include "model/story/piece_table.h"
+#include "model/styles/paragraph_style.h"
 #include "model/tables/table.h"
 #include "model/tables/table_cells_manager.h"
 

@@ -1,13 +1,13 @@
 #include "model/pictures/picture_copy.h"
 
-#include "model/story/content_type.h"
 #include "model/document_model.h"
-#include "model/story/input_position.h"
-#include "model/story/piece_table.h"
 #include "model/pictures/floating_object_anchor_run.h"
 #include "model/pictures/inline_picture_run.h"
 #include "model/pictures/picture_editing.h"
 #include "model/pictures/picture_floating_object_content.h"
+#include "model/story/content_type.h"
+#include "model/story/input_position.h"
+#include "model/story/piece_table.h"
 
 namespace velmo::model {
 

@@ -1,13 +1,13 @@
 #include "model/pictures/picture_dump.h"
 
 #include "core/unicode_text.h"
-#include "model/story/piece_table.h"
 #include "model/pictures/floating_object_anchor_run.h"
 #include "model/pictures/inline_picture_run.h"
 #include "model/pictures/office_image.h"
 #include "model/pictures/picture_floating_object_content.h"
 #include "model/pictures/text_box_content_type.h"
 #include "model/pictures/text_box_floating_object_content.h"
+#include "model/story/piece_table.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -2,13 +2,13 @@
 
 #include "core/editor_exception.h"
 #include "model/document_model.h"
-#include "model/sections/document_model_unit_converter.h"
-#include "model/story/input_position.h"
-#include "model/story/piece_table.h"
 #include "model/pictures/floating_object_anchor_run.h"
 #include "model/pictures/inline_picture_run.h"
 #include "model/pictures/picture_floating_object_content.h"
 #include "model/pictures/text_box_floating_object_content.h"
+#include "model/sections/document_model_unit_converter.h"
+#include "model/story/input_position.h"
+#include "model/story/piece_table.h"
 
 #include <algorithm>
 

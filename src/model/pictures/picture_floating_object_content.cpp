@@ -1,12 +1,12 @@
 #include "model/pictures/picture_floating_object_content.h"
 
-#include "model/history/document_history.h"
 #include "model/document_model.h"
-#include "model/sections/document_model_unit_converter.h"
-#include "model/story/piece_table.h"
+#include "model/history/document_history.h"
 #include "model/pictures/document_images.h"
 #include "model/pictures/office_image.h"
 #include "model/pictures/picture_container_run.h"
+#include "model/sections/document_model_unit_converter.h"
+#include "model/story/piece_table.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "model/formatting/unique_items_cache.h"
 #include "model/pictures/floating_object_formatting.h"
 #include "model/pictures/inline_picture_info.h"
 #include "model/pictures/paragraph_frame_formatting.h"
 #include "model/pictures/shape_formatting.h"
 #include "model/pictures/text_box_formatting.h"
-#include "model/formatting/unique_items_cache.h"
 
 namespace velmo::model {
 

@@ -1,14 +1,14 @@
 #include "model/pictures/picture_integrity.h"
 
-#include "model/story/content_type.h"
 #include "model/document_model.h"
-#include "model/story/piece_table.h"
 #include "model/pictures/document_images.h"
 #include "model/pictures/floating_object_anchor_run.h"
 #include "model/pictures/inline_picture_run.h"
 #include "model/pictures/picture_floating_object_content.h"
 #include "model/pictures/text_box_content_type.h"
 #include "model/pictures/text_box_floating_object_content.h"
+#include "model/story/content_type.h"
+#include "model/story/piece_table.h"
 
 #include <algorithm>
 

@@ -1,11 +1,11 @@
 #include "model/pictures/text_box_floating_object_content.h"
 
-#include "model/document_model.h"
 #include "model/copy/document_model_copy_manager.h"
-#include "model/story/piece_table.h"
+#include "model/document_model.h"
 #include "model/pictures/picture_container_run.h"
 #include "model/pictures/pictures_internal.h"
 #include "model/pictures/text_box_content_type.h"
+#include "model/story/piece_table.h"
 
 namespace velmo::model {
 

@@ -1,9 +1,9 @@
 #include "model/pictures/text_box_stories.h"
 
-#include "model/story/paragraph.h"
-#include "model/story/piece_table.h"
 #include "model/pictures/floating_object_anchor_run.h"
 #include "model/pictures/text_box_content_type.h"
+#include "model/story/paragraph.h"
+#include "model/story/piece_table.h"
 
 #include <algorithm>
 

@@ -1,10 +1,10 @@
 #include "model/pictures/z_order_manager.h"
 
 #include "model/document_model.h"
-#include "model/story/piece_table.h"
 #include "model/pictures/floating_object.h"
 #include "model/pictures/floating_object_anchor_run.h"
 #include "model/pictures/picture_editing.h"
+#include "model/story/piece_table.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "core/positions.h"
-#include "model/story/content_type.h"
 #include "model/formatting/document_cache.h"
 #include "model/history/index_change_history_item.h"
 #include "model/sections/section_properties.h"
+#include "model/story/content_type.h"
 
 #include <array>
 #include <memory>

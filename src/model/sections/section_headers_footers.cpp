@@ -1,11 +1,11 @@
 #include "model/sections/section_headers_footers.h"
 
-#include "model/history/document_history.h"
-#include "model/document_model.h"
-#include "model/history/functional_history_item.h"
-#include "model/story/piece_table.h"
-#include "model/sections/section.h"
 #include "model/copy/document_model_copy_manager.h"
+#include "model/document_model.h"
+#include "model/history/document_history.h"
+#include "model/history/functional_history_item.h"
+#include "model/sections/section.h"
+#include "model/story/piece_table.h"
 
 namespace velmo::model {
 

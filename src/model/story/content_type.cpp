@@ -1,10 +1,10 @@
 #include "model/story/content_type.h"
 
 #include "model/document_model.h"
+#include "model/sections/section.h"
 #include "model/story/paragraph.h"
 #include "model/story/piece_table.h"
 #include "model/story/run_base.h"
-#include "model/sections/section.h"
 
 namespace velmo::model {
 

@@ -1,7 +1,7 @@
 #include "model/story/paragraph.h"
 
-#include "model/history/document_history.h"
 #include "model/document_model.h"
+#include "model/history/document_history.h"
 #include "model/numbering/document_numbering.h"
 #include "model/story/paragraph_history_items.h"
 #include "model/story/piece_table.h"

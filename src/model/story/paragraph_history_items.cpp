@@ -2,9 +2,9 @@
 
 #include "core/editor_exception.h"
 #include "model/document_model.h"
+#include "model/sections/section.h"
 #include "model/story/paragraph.h"
 #include "model/story/piece_table.h"
-#include "model/sections/section.h"
 
 namespace velmo::model {
 

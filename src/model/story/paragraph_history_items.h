@@ -3,9 +3,9 @@
 #include "core/positions.h"
 #include "model/document_model_change_actions.h"
 #include "model/history/history_item.h"
+#include "model/sections/section.h"
 #include "model/story/paragraph.h"
 #include "model/story/run_base.h"
-#include "model/sections/section.h"
 
 #include <memory>
 

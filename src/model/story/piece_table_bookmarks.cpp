@@ -3,10 +3,10 @@
 
 #include "core/case_insensitive.h"
 #include "core/editor_exception.h"
-#include "model/bookmarks/bookmark_history_items.h"
-#include "model/history/document_history.h"
-#include "model/document_model.h"
 #include "model/bookmarks/bookmark_collection.h"
+#include "model/bookmarks/bookmark_history_items.h"
+#include "model/document_model.h"
+#include "model/history/document_history.h"
 
 #include <algorithm>
 #include <string>

@@ -3,11 +3,11 @@
 #include "model/story/piece_table.h"
 
 #include "core/editor_exception.h"
-#include "model/history/document_history.h"
 #include "model/document_model.h"
 #include "model/fields/field.h"
 #include "model/fields/field_collection.h"
 #include "model/fields/field_history_items.h"
+#include "model/history/document_history.h"
 #include "model/history/functional_history_item.h"
 #include "model/story/runs.h"
 

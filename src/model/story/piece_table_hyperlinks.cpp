@@ -3,18 +3,18 @@
 #include "model/story/piece_table.h"
 
 #include "core/editor_exception.h"
-#include "model/styles/character_properties.h"
-#include "model/styles/character_style.h"
-#include "model/history/document_history.h"
 #include "model/document_model.h"
-#include "model/hyperlinks/hyperlink_info_collection.h"
 #include "model/fields/field.h"
 #include "model/fields/field_collection.h"
 #include "model/fields/field_history_items.h"
+#include "model/formatting/merged_character_properties.h"
+#include "model/history/document_history.h"
+#include "model/hyperlinks/hyperlink_info_collection.h"
 #include "model/hyperlinks/hyperlink_info_history_items.h"
 #include "model/hyperlinks/hyperlink_instruction_builder.h"
-#include "model/formatting/merged_character_properties.h"
 #include "model/story/runs.h"
+#include "model/styles/character_properties.h"
+#include "model/styles/character_style.h"
 
 #include <optional>
 

@@ -4,11 +4,11 @@
 #include "model/story/piece_table.h"
 
 #include "core/editor_exception.h"
-#include "model/history/document_history.h"
 #include "model/document_model.h"
-#include "model/numbering/numbering_list_calculator_cache.h"
+#include "model/history/document_history.h"
 #include "model/numbering/document_numbering.h"
 #include "model/numbering/numbering_history_items.h"
+#include "model/numbering/numbering_list_calculator_cache.h"
 #include "model/numbering/numbering_list_text.h"
 #include "model/styles/paragraph_properties.h"
 

@@ -2,10 +2,10 @@
 #include "model/story/piece_table.h"
 
 #include "core/editor_exception.h"
-#include "model/history/document_history.h"
 #include "model/document_model.h"
-#include "model/tables/table_cells_manager.h"
+#include "model/history/document_history.h"
 #include "model/tables/table.h"
+#include "model/tables/table_cells_manager.h"
 #include "model/tables/table_history_items.h"
 
 namespace velmo::model {

@@ -1,7 +1,7 @@
 #include "model/story/run_history_items.h"
 
-#include "model/history/document_history.h"
 #include "model/document_model.h"
+#include "model/history/document_history.h"
 #include "model/story/piece_table.h"
 #include "model/story/runs.h"
 

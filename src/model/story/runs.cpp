@@ -1,13 +1,13 @@
 #include "model/story/runs.h"
 
 #include "core/editor_exception.h"
-#include "model/story/chunked_string_builder.h"
-#include "model/history/document_history.h"
 #include "model/document_model.h"
-#include "model/story/paragraph.h"
-#include "model/story/piece_table.h"
+#include "model/history/document_history.h"
 #include "model/pictures/floating_object_anchor_run.h"
 #include "model/pictures/inline_picture_run.h"
+#include "model/story/chunked_string_builder.h"
+#include "model/story/paragraph.h"
+#include "model/story/piece_table.h"
 #include "model/story/run_history_items.h"
 
 namespace velmo::model {

@@ -1,8 +1,8 @@
 #include "model/story/unsafe_document_model_editor.h"
 
-#include "model/history/document_history.h"
 #include "model/document_model.h"
 #include "model/fields/field_history_items.h"
+#include "model/history/document_history.h"
 #include "model/story/paragraph_history_items.h"
 #include "model/story/piece_table.h"
 #include "model/story/run_history_items.h"

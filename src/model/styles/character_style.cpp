@@ -1,7 +1,7 @@
 #include "model/styles/character_style.h"
 
-#include "model/styles/character_properties.h"
 #include "model/document_model.h"
+#include "model/styles/character_properties.h"
 
 namespace velmo::model {
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "model/formatting/character_formatting_info.h"
-#include "model/styles/character_style.h"
 #include "model/formatting/paragraph_formatting_info.h"
+#include "model/styles/character_style.h"
 #include "model/styles/paragraph_style.h"
 #include "model/styles/style_collection.h"
 #include "model/styles/style_link_manager.h"

@@ -1,8 +1,8 @@
 #include "model/styles/paragraph_style.h"
 
 #include "core/editor_exception.h"
-#include "model/history/document_history.h"
 #include "model/document_model.h"
+#include "model/history/document_history.h"
 #include "model/history/functional_history_item.h"
 
 namespace velmo::model {

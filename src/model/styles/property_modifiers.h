@@ -2,11 +2,11 @@
 
 #include "core/positions.h"
 #include "model/formatting/character_formatting_info.h"
-#include "model/styles/character_properties.h"
 #include "model/story/input_position.h"
-#include "model/styles/paragraph_properties.h"
 #include "model/story/piece_table.h"
 #include "model/story/runs.h"
+#include "model/styles/character_properties.h"
+#include "model/styles/paragraph_properties.h"
 
 #include <functional>
 #include <string>

@@ -2,10 +2,10 @@
 
 #include "core/editor_exception.h"
 #include "core/unicode_text.h"
-#include "model/styles/character_style.h"
-#include "model/history/document_history.h"
 #include "model/document_model.h"
+#include "model/history/document_history.h"
 #include "model/history/functional_history_item.h"
+#include "model/styles/character_style.h"
 #include "model/styles/paragraph_style.h"
 #include "model/styles/undoable_index_based_object.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "model/styles/properties_container.h"
 #include "model/formatting/tab_formatting_info.h"
+#include "model/styles/properties_container.h"
 
 namespace velmo::model {
 

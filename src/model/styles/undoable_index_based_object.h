@@ -1,8 +1,8 @@
 #pragma once
 
-#include "model/formatting/document_cache.h"
 #include "model/document_model.h"
 #include "model/document_model_change_actions.h"
+#include "model/formatting/document_cache.h"
 #include "model/story/piece_table.h"
 
 #include <memory>

@@ -3,14 +3,14 @@
 #include "core/editor_exception.h"
 #include "core/unicode_text.h"
 #include "model/bookmarks/bookmark_collection.h"
-#include "model/story/content_type.h"
-#include "model/history/document_history.h"
-#include "model/document_model.h"
 #include "model/copy/insert_content_command.h"
+#include "model/document_model.h"
+#include "model/history/document_history.h"
+#include "model/model_test_support.h"
+#include "model/sections/section_headers_footers.h"
+#include "model/story/content_type.h"
 #include "model/story/piece_table.h"
 #include "model/styles/property_modifiers.h"
-#include "model/sections/section_headers_footers.h"
-#include "model/model_test_support.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "core/editor_exception.h"
-#include "model/history/document_history.h"
-#include "model/fields/field_updater.h"
 #include "field_test_support.h"
+#include "model/fields/field_updater.h"
+#include "model/history/document_history.h"
 #include "model/model_test_support.h"
 
 #include <gtest/gtest.h>

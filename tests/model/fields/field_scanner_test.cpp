@@ -1,9 +1,9 @@
 #include "core/unicode_text.h"
+#include "field_test_support.h"
 #include "model/fields/calculated_field_base.h"
 #include "model/fields/field_calculator_service.h"
 #include "model/fields/field_scanner.h"
 #include "model/fields/instruction_collection.h"
-#include "field_test_support.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 // HYPERLINK fields: the record an update gives them, the text of an empty link, and when the
 // document or the field's code leaves them alone or takes the link away.
-#include "model/history/document_history.h"
+#include "field_test_support.h"
 #include "model/fields/field_updater.h"
+#include "model/history/document_history.h"
 #include "model/hyperlinks/hyperlink_info_collection.h"
+#include "model/model_test_support.h"
 #include "model/sections/section.h"
 #include "model/sections/section_headers_footers.h"
-#include "field_test_support.h"
-#include "model/model_test_support.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
 #include "core/culture.h"
+#include "field_test_support.h"
 #include "model/bookmarks/bookmark.h"
 #include "model/fields/field_updater.h"
 #include "model/fields/toc_generator.h"
-#include "model/numbering/list_test_support.h"
-#include "model/styles/paragraph_properties.h"
-#include "model/sections/section.h"
-#include "model/styles/tab_properties.h"
-#include "field_test_support.h"
 #include "model/model_test_support.h"
+#include "model/numbering/list_test_support.h"
+#include "model/sections/section.h"
+#include "model/styles/paragraph_properties.h"
+#include "model/styles/tab_properties.h"
 #include "platform/clock.h"
 
 #include <gtest/gtest.h>

@@ -2,14 +2,14 @@
 // story's fields with undo and redo, and the normal forms of typed addresses.
 #include "core/editor_exception.h"
 #include "core/unicode_text.h"
-#include "model/history/document_history.h"
 #include "model/document_model.h"
 #include "model/document_model_listener.h"
+#include "model/history/document_history.h"
 #include "model/hyperlinks/hyperlink_info_collection.h"
 #include "model/hyperlinks/hyperlink_instruction_builder.h"
 #include "model/hyperlinks/hyperlink_uri_helper.h"
-#include "model/story/piece_table.h"
 #include "model/model_test_support.h"
+#include "model/story/piece_table.h"
 
 #include <gtest/gtest.h>
 

@@ -1,14 +1,14 @@
 // Links made, changed and taken away in a story, their style, and their records staying on their
 // fields while other fields come and go.
 #include "core/editor_exception.h"
+#include "model/fields/field_test_support.h"
+#include "model/fields/field_updater.h"
+#include "model/history/document_history.h"
 #include "model/hyperlinks/hyperlink_info_collection.h"
+#include "model/model_test_support.h"
 #include "model/styles/character_properties.h"
 #include "model/styles/character_style.h"
-#include "model/history/document_history.h"
-#include "model/fields/field_updater.h"
 #include "model/styles/property_modifiers.h"
-#include "model/fields/field_test_support.h"
-#include "model/model_test_support.h"
 
 #include <gtest/gtest.h>
 

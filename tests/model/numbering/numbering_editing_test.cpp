@@ -2,9 +2,9 @@
 #include "list_test_support.h"
 #include "model/document_dump.h"
 #include "model/history/document_history.h"
+#include "model/model_test_support.h"
 #include "model/styles/paragraph_properties.h"
 #include "model/styles/property_modifiers.h"
-#include "model/model_test_support.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "list_test_support.h"
+#include "model/copy/insert_content_command.h"
 #include "model/document_dump.h"
 #include "model/history/document_history.h"
-#include "model/copy/insert_content_command.h"
 #include "model/model_test_support.h"
 
 #include <gtest/gtest.h>

@@ -1,13 +1,13 @@
 #include "core/editor_exception.h"
 #include "model/history/document_history.h"
-#include "model/styles/paragraph_style.h"
-#include "model/story/piece_table.h"
+#include "model/model_test_support.h"
 #include "model/pictures/floating_object_anchor_run.h"
 #include "model/pictures/paragraph_frames.h"
 #include "model/pictures/picture_editing.h"
 #include "model/pictures/text_box_content_type.h"
 #include "model/pictures/text_box_floating_object_content.h"
-#include "model/model_test_support.h"
+#include "model/story/piece_table.h"
+#include "model/styles/paragraph_style.h"
 
 #include <gtest/gtest.h>
 

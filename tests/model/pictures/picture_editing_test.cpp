@@ -1,7 +1,8 @@
 #include "core/editor_exception.h"
+#include "model/copy/insert_content_command.h"
 #include "model/document_dump.h"
 #include "model/history/document_history.h"
-#include "model/copy/insert_content_command.h"
+#include "model/model_test_support.h"
 #include "model/pictures/floating_object_anchor_run.h"
 #include "model/pictures/inline_picture_run.h"
 #include "model/pictures/picture_editing.h"
@@ -10,7 +11,6 @@
 #include "model/pictures/text_box_floating_object_content.h"
 #include "model/story/piece_table.h"
 #include "model/story/selection.h"
-#include "model/model_test_support.h"
 #include "picture_test_support.h"
 #include "support/golden.h"
 

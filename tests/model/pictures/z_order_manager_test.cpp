@@ -1,9 +1,9 @@
 #include "model/history/document_history.h"
+#include "model/model_test_support.h"
 #include "model/pictures/floating_object_anchor_run.h"
 #include "model/pictures/picture_editing.h"
 #include "model/pictures/z_order_manager.h"
 #include "model/story/piece_table.h"
-#include "model/model_test_support.h"
 
 #include <gtest/gtest.h>
 
