@@ -6,6 +6,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 # Compiler cache entries keyed by paths relative to the checkout's parent, so that another clone hits them.
 export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$(cd .. && pwd)}"
+# Without this the build folder itself is part of every key (debug information names it), and no
+# other clone could reuse an entry.
+export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-1}"
 seconds=${FUZZ_SECONDS:-60}
 if ! command -v clang++ >/dev/null; then
   echo "fuzz: clang++ is not installed, fuzzing skipped"

@@ -275,8 +275,9 @@ protected:
         for (int32_t index = 0; index < story().fields().count(); ++index) {
             const bool isLink = &story().fields()[index] == link_;
             EXPECT_EQ(story().isHyperlinkField(index), isLink) << "field " << index;
-            if (isLink)
+            if (isLink) {
                 EXPECT_EQ(story().hyperlinkInfo(index).navigateUri, u"a.htm");
+            }
         }
         EXPECT_EQ(story().hyperlinkInfos().count(), link_->index() >= 0 ? 1 : 0);
     }
