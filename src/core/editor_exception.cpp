@@ -30,4 +30,9 @@ EditorException EditorException::formatNotSupported()
     return EditorException(std::string(kFormatNotSupportedMessage));
 }
 
+EditorException EditorException::emptyFile()
+{
+    return EditorException(std::string(kEmptyFileMessage));
+}
+
 } // namespace velmo::core

@@ -21,9 +21,12 @@ public:
     [[nodiscard]] static EditorException internalError();
     /// No reader or writer for a format: "File format is not supported".
     [[nodiscard]] static EditorException formatNotSupported();
+    /// A reader given no bytes at all: "The file is empty.".
+    [[nodiscard]] static EditorException emptyFile();
 };
 
 inline constexpr std::string_view kInternalErrorMessage = "An internal error occurred";
 inline constexpr std::string_view kFormatNotSupportedMessage = "File format is not supported";
+inline constexpr std::string_view kEmptyFileMessage = "The file is empty.";
 
 } // namespace velmo::core

@@ -23,6 +23,19 @@ void importWith(model::DocumentModel& documentModel, std::span<const uint8_t> by
     importer->createImporter(documentModel, options)->importContent(bytes);
 }
 
+/// The reader for bytes named `fileName`: the one its extension selects; for a name whose
+/// extension selects none (missing or unknown), the format whose content rating is highest, so
+/// that a package named "report" is not shown as binary text; plain text only when nothing
+/// recognises the content.
+model::DocumentFormat chooseFormat(std::span<const uint8_t> bytes, std::u16string_view fileName)
+{
+    const model::DocumentFormat byExtension = autodetectDocumentFormat(fileName, false);
+    if (byExtension != model::DocumentFormat::Undefined)
+        return byExtension;
+    const std::vector<DocumentFormatRating> ratings = DocumentFormatsRegistry::rateFormats(bytes, fileName);
+    return ratings.empty() ? autodetectDocumentFormat(fileName, true) : ratings.front().format;
+}
+
 } // namespace
 
 model::DocumentFormat autodetectDocumentFormat(std::u16string_view fileName, bool useFallback)
@@ -35,7 +48,7 @@ void loadDocument(model::DocumentModel& documentModel, std::span<const uint8_t> 
                   const DocumentImporterOptions& options)
 {
     if (format == model::DocumentFormat::Undefined)
-        format = autodetectDocumentFormat(options.sourceUri, true);
+        format = chooseFormat(bytes, options.sourceUri);
     std::exception_ptr firstError;
     std::vector<model::DocumentFormat> candidates{format};
     for (const DocumentFormatRating& rating : DocumentFormatsRegistry::rateFormats(bytes, options.sourceUri, format))

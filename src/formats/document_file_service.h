@@ -23,15 +23,15 @@ namespace velmo::formats {
 /// when the extension selects none); Undefined when there is none.
 [[nodiscard]] model::DocumentFormat autodetectDocumentFormat(std::u16string_view fileName, bool useFallback);
 
-/// Replaces the document's content with the bytes read in `format`. When that reader fails, the
-/// formats that recognise the bytes are tried, surest first. On success the document's current
-/// format and file name (`options.sourceUri`) are set. When every reader fails the document is left
-/// empty with no file name, so that a later save cannot overwrite anything, and the first reader's
-/// error is thrown.
+/// Replaces the document's content with the bytes read in `format` (Undefined: the format that the
+/// extension of `options.sourceUri` selects, else the best content rating, else plain text). When
+/// that reader fails, the formats that recognise the bytes are tried, surest first. On success the
+/// document's current format and file name (`options.sourceUri`) are set. When every reader fails
+/// the document is left empty with no file name, so that a later save cannot overwrite anything,
+/// and the first reader's error is thrown.
 void loadDocument(model::DocumentModel& documentModel, std::span<const uint8_t> bytes, model::DocumentFormat format,
                   const DocumentImporterOptions& options);
-/// Reads the file at `path` (UTF-8) and loads it; Undefined picks the format from the name.
-/// Errors name the file and the reason.
+/// Reads the file at `path` (UTF-8) and loads it as above. Errors name the file and the reason.
 void loadDocument(model::DocumentModel& documentModel, const std::string& path, model::DocumentFormat format,
                   DocumentImporterOptions& options);
 

@@ -70,6 +70,51 @@ TEST_F(DocumentFileServiceTest, AFailedLoadNamesTheFileAndLeavesNoFileName)
     EXPECT_EQ(document.saveOptions().currentFileName, u"") << "a failed reader leaves no name a save could overwrite";
 }
 
+/// Without an extension that names a reader, the content picks one before plain text does; an
+/// extension that names a reader still decides, and an empty file is said to be empty.
+TEST_F(DocumentFileServiceTest, TheContentPicksTheReaderWhenTheNameDoesNot)
+{
+    model::DocumentModel source;
+    PlainTextDocumentImporterOptions textOptions;
+    loadDocument(source, std::vector<uint8_t>{'h', 'e', 'l', 'l', 'o'}, model::DocumentFormat::PlainText, textOptions);
+    const std::vector<uint8_t> package = saveDocumentToMemory(source, model::DocumentFormat::OpenXml, DocumentExporterOptions{});
+    const std::string packageText(package.begin(), package.end());
+
+    struct Case {
+        const char* name;
+        const char* fileName;
+        std::string content;
+        model::DocumentFormat format; // Undefined: the load fails
+        const char* expected;         // the text read, or a part of the error
+    };
+    const Case cases[] = {
+        {"package without extension", "report", packageText, model::DocumentFormat::OpenXml, "hello"},
+        {"package with an unknown extension", "report.bak", packageText, model::DocumentFormat::OpenXml, "hello"},
+        {"text without extension", "notes", "plain words", model::DocumentFormat::PlainText, "plain words"},
+        {"empty file without extension", "nothing", "", model::DocumentFormat::PlainText, ""},
+        {"empty word document", "empty.docx", "", model::DocumentFormat::Undefined, "The file is empty."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        write(path(c.fileName), c.content);
+        model::DocumentModel document;
+        PlainTextDocumentImporterOptions options;
+        if (c.format == model::DocumentFormat::Undefined) {
+            try {
+                loadDocument(document, path(c.fileName), model::DocumentFormat::Undefined, options);
+                ADD_FAILURE() << "no error";
+            } catch (const core::EditorException& error) {
+                EXPECT_NE(std::string(error.what()).find(c.expected), std::string::npos) << error.what();
+            }
+            EXPECT_EQ(document.saveOptions().currentFileName, u"");
+            continue;
+        }
+        loadDocument(document, path(c.fileName), model::DocumentFormat::Undefined, options);
+        EXPECT_EQ(document.saveOptions().currentFormat, c.format);
+        EXPECT_EQ(document.mainPieceTable().storyText(), core::utf8ToUtf16(c.expected) + u"\r");
+    }
+}
+
 TEST_F(DocumentFileServiceTest, AFailedSaveLeavesTheOldFileAndName)
 {
     write(path("keep.txt"), "old content");

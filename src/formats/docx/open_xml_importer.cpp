@@ -59,6 +59,8 @@ OpenXmlParagraphProperties OpenXmlImporter::emptyParagraphProperties() const
 
 void OpenXmlImporter::importContent(std::span<const uint8_t> bytes)
 {
+    if (bytes.empty())
+        throw core::EditorException::emptyFile(); // said plainly, not as a stream that is no package
     model::SetContentScope setContent(documentModel_);
     importPackage(bytes);
     setContent.commit(model::DocumentModelChangeType::LoadNewDocument, options_.updateFields, options_.fieldUpdateOnLoad);
