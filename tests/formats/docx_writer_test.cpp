@@ -200,6 +200,23 @@ TEST(DocxWriterTest, FramesAndDropCapitalsReadBackTheSame)
     EXPECT_EQ(again.mainPieceTable().paragraph(ParagraphIndex(1)).frameFormattingIndex(), model::kNoFrameProperties);
 }
 
+TEST(DocxWriterTest, DocumentVariablesReadBackTheSame)
+{
+    const std::string settings = std::string("<w:settings ") + testing::kWordNamespaces + ">" +
+                                 R"(<w:docVars><w:docVar w:name="client" w:val="A &amp; B &lt;Ltd&gt;"/>)"
+                                 R"(<w:docVar w:name="lines" w:val="one&#xA;two"/><w:docVar w:name="" w:val="dropped"/>)"
+                                 R"(<w:docVar w:name="empty"/></w:docVars></w:settings>)";
+    model::DocumentModel document;
+    loadDocx(document, makeDocx(R"(<w:p><w:r><w:t>x</w:t></w:r></w:p>)", {{"word/settings.xml", settings}}));
+    using Variables = std::vector<std::pair<std::u16string, std::u16string>>;
+    const Variables expected{{u"client", u"A & B <Ltd>"}, {u"lines", u"one\ntwo"}, {u"empty", u""}};
+    EXPECT_EQ(document.variables().variables(), expected);
+
+    model::DocumentModel again;
+    loadDocx(again, saveDocx(document));
+    EXPECT_EQ(again.variables().variables(), expected);
+}
+
 TEST(DocxWriterTest, EmptyDocumentHasTheFixedParts)
 {
     model::DocumentModel document;

@@ -83,6 +83,8 @@ private:
 
     // Settings (open_xml_settings_reader.cpp).
     void readSettings(XmlReader& reader);
+    /// "docVars": the variables DOCVARIABLE fields show.
+    void readDocumentVariables(XmlReader& reader);
 
     // Alternative-format chunks (open_xml_alternative_format_chunks.cpp).
     /// Notes the part an "altChunk" names and where its content goes.

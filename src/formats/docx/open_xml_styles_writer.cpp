@@ -162,6 +162,17 @@ void OpenXmlExporter::writeSettingsPart()
         writeOnOffElement(writer, "autoHyphenation", true);
     if (info.differentOddAndEvenPages)
         writeOnOffElement(writer, "evenAndOddHeaders", true);
+    const auto& variables = documentModel_.variables().variables();
+    if (!variables.empty()) {
+        writer.startElement("w:docVars");
+        for (const auto& [name, value] : variables) {
+            writer.startElement("w:docVar");
+            writer.attribute("w:name", std::u16string_view(name));
+            writer.attribute("w:val", std::u16string_view(value));
+            writer.endElement();
+        }
+        writer.endElement();
+    }
     addPart("word/settings.xml", kContentTypeSettings, writer);
 }
 
