@@ -123,8 +123,8 @@ std::string widthText(const WidthUnitInfo& width)
     return "?";
 }
 
-/// Whether a table record sets the property of `option` (character and paragraph values come
-/// without their masks).
+/// Whether a table record sets the property of `option`. A template so that the question is asked
+/// only where a width row needs it: character and paragraph values come without their masks.
 template <typename Record, typename Option>
 bool usesProperty(const Record& record, Option option)
 {

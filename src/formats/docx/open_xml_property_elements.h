@@ -221,67 +221,51 @@ inline constexpr std::tuple kCellPropertyElements{
 template <typename OptionType>
 struct PropertyRecord;
 
-template <>
-struct PropertyRecord<model::UsedCharacterFormattingOption> {
-    using Record = model::CharacterFormattingBase;
-    template <model::UsedCharacterFormattingOption Option>
+/// Character and paragraph formatting: the value lives in the record's info, and setting it
+/// through the record marks it as set.
+template <typename Formatting, template <auto> typename RowOf>
+struct FormattingPropertyRecord {
+    using Record = Formatting;
+    template <auto Option>
     [[nodiscard]] static decltype(auto) get(const Record& record) noexcept
     {
-        return model::CharacterPropertyRow<Option>::get(record.info());
+        return RowOf<Option>::get(record.info());
     }
-    template <model::UsedCharacterFormattingOption Option, typename Value>
+    template <auto Option, typename Value>
     static void set(Record& record, Value&& value)
     {
-        record.set<Option>(std::forward<Value>(value));
+        record.template set<Option>(std::forward<Value>(value));
     }
 };
 
-template <>
-struct PropertyRecord<model::UsedParagraphFormattingOption> {
-    using Record = model::ParagraphFormattingBase;
-    template <model::UsedParagraphFormattingOption Option>
+/// Table rows and cells: the value is a member of the record, and use() marks it as set.
+template <typename Info, template <auto> typename RowOf>
+struct TablePropertyRecord {
+    using Record = Info;
+    template <auto Option>
     [[nodiscard]] static decltype(auto) get(const Record& record) noexcept
     {
-        return model::ParagraphPropertyRow<Option>::get(record.info());
+        return RowOf<Option>::get(record);
     }
-    template <model::UsedParagraphFormattingOption Option, typename Value>
+    template <auto Option, typename Value>
     static void set(Record& record, Value&& value)
     {
-        record.set<Option>(std::forward<Value>(value));
-    }
-};
-
-template <>
-struct PropertyRecord<model::TableRowPropertiesOptions> {
-    using Record = model::TableRowPropertiesInfo;
-    template <model::TableRowPropertiesOptions Option>
-    [[nodiscard]] static decltype(auto) get(const Record& record) noexcept
-    {
-        return model::TableRowPropertyRow<Option>::get(record);
-    }
-    template <model::TableRowPropertiesOptions Option, typename Value>
-    static void set(Record& record, Value&& value)
-    {
-        model::TableRowPropertyRow<Option>::set(record, std::forward<Value>(value));
+        RowOf<Option>::set(record, std::forward<Value>(value));
         record.use(Option);
     }
 };
 
 template <>
-struct PropertyRecord<model::TableCellPropertiesOptions> {
-    using Record = model::TableCellPropertiesInfo;
-    template <model::TableCellPropertiesOptions Option>
-    [[nodiscard]] static decltype(auto) get(const Record& record) noexcept
-    {
-        return model::TableCellPropertyRow<Option>::get(record);
-    }
-    template <model::TableCellPropertiesOptions Option, typename Value>
-    static void set(Record& record, Value&& value)
-    {
-        model::TableCellPropertyRow<Option>::set(record, std::forward<Value>(value));
-        record.use(Option);
-    }
-};
+struct PropertyRecord<model::UsedCharacterFormattingOption>
+    : FormattingPropertyRecord<model::CharacterFormattingBase, model::CharacterPropertyRow> {};
+template <>
+struct PropertyRecord<model::UsedParagraphFormattingOption>
+    : FormattingPropertyRecord<model::ParagraphFormattingBase, model::ParagraphPropertyRow> {};
+template <>
+struct PropertyRecord<model::TableRowPropertiesOptions> : TablePropertyRecord<model::TableRowPropertiesInfo, model::TableRowPropertyRow> {};
+template <>
+struct PropertyRecord<model::TableCellPropertiesOptions>
+    : TablePropertyRecord<model::TableCellPropertiesInfo, model::TableCellPropertyRow> {};
 
 template <typename Row>
 inline constexpr bool kIsCustomElement = false;

@@ -205,15 +205,6 @@ template <typename Mask, typename Rows, typename Record>
     return mask;
 }
 
-/// The bits of every row of a table.
-template <typename Mask, typename Rows>
-[[nodiscard]] constexpr Mask propertyRowBits(const Rows& rows) noexcept
-{
-    Mask mask = 0;
-    forEachPropertyRow(rows, [&mask](const auto& row) { mask = static_cast<Mask>(mask | std::remove_cvref_t<decltype(row)>::kBits); });
-    return mask;
-}
-
 /// The change actions of each option bit, indexed by the bit's position.
 template <size_t BitCount, typename Rows>
 [[nodiscard]] constexpr auto changeActionsByBit(const Rows& rows) noexcept

@@ -1,7 +1,6 @@
 #include "model/history/document_history.h"
 
 #include "core/editor_exception.h"
-#include "core/scope_guard.h"
 #include "model/document_model.h"
 #include "model/history/selection_history_item.h"
 
@@ -132,8 +131,7 @@ void DocumentHistory::undo()
         return;
     BatchUpdateScope batch(documentModel_);
     {
-        disable();
-        const core::ScopeGuard reenable([this] { enable(); });
+        const HistoryDisabledScope notRecorded(*this);
         items_[static_cast<size_t>(currentIndex_)]->undo();
     }
     --currentIndex_;
@@ -146,8 +144,7 @@ void DocumentHistory::redo()
         return;
     BatchUpdateScope batch(documentModel_);
     {
-        disable();
-        const core::ScopeGuard reenable([this] { enable(); });
+        const HistoryDisabledScope notRecorded(*this);
         items_[static_cast<size_t>(currentIndex_ + 1)]->redo();
     }
     ++currentIndex_;

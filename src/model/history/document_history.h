@@ -85,6 +85,18 @@ public:
     [[nodiscard]] int32_t nextNotificationId() noexcept override { return 0; }
 };
 
+/// Keeps the history from recording for a scope (counted, so scopes nest).
+class HistoryDisabledScope {
+public:
+    explicit HistoryDisabledScope(DocumentHistory& history) noexcept : history_(history) { history_.disable(); }
+    ~HistoryDisabledScope() { history_.enable(); }
+    HistoryDisabledScope(const HistoryDisabledScope&) = delete;
+    HistoryDisabledScope& operator=(const HistoryDisabledScope&) = delete;
+
+private:
+    DocumentHistory& history_;
+};
+
 /// Holds a history transaction for a scope. The normal path ends it with commit(); a scope left
 /// without it (by an exception) undoes what the transaction did and drops it, without throwing.
 class HistoryTransaction {

@@ -15,19 +15,6 @@ namespace velmo::model {
 
 namespace {
 
-/// Keeps the history from recording for a scope: what happens when a linked picture arrives is not
-/// something the user did, so it is not undone.
-class HistoryDisabledScope {
-public:
-    explicit HistoryDisabledScope(DocumentHistory& history) noexcept : history_(history) { history_.disable(); }
-    ~HistoryDisabledScope() { history_.enable(); }
-    HistoryDisabledScope(const HistoryDisabledScope&) = delete;
-    HistoryDisabledScope& operator=(const HistoryDisabledScope&) = delete;
-
-private:
-    DocumentHistory& history_;
-};
-
 constexpr double kScreenDpi = 96;
 
 int32_t scaled(float scale, int32_t size) noexcept
@@ -71,6 +58,7 @@ void PictureFloatingObjectContent::onNativeImageChanged(Size sizeInTwips)
         return;
     DocumentModel& document = story.documentModel();
     BatchUpdateScope batch(document);
+    // What happens when a linked picture arrives is not something the user did, so it is not undone.
     const HistoryDisabledScope notRecorded(document.history());
     const Size wanted = sizeForRequest(sizeInTwips);
     if (wanted != run_->actualSize())
