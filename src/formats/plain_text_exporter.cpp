@@ -1,6 +1,7 @@
 #include "formats/plain_text_exporter.h"
 
 #include "model/document_model.h"
+#include "model/numbering/document_numbering.h"
 #include "model/story/content_type.h"
 #include "model/story/paragraph.h"
 #include "model/story/piece_table.h"
@@ -117,7 +118,23 @@ void PlainTextExporter::exportParagraph(const model::PieceTable& pieceTable, con
 {
     ++exportedParagraphs_;
     lastParagraphEmpty_ = paragraph.length() == 1;
+    if (options_.exportBulletsAndNumbering)
+        exportNumberingListText(paragraph);
     DocumentModelExporter::exportParagraph(pieceTable, paragraph);
+}
+
+void PlainTextExporter::exportNumberingListText(const model::Paragraph& paragraph)
+{
+    if (!paragraph.isInList())
+        return;
+    const std::u16string number = paragraph.numberingListText();
+    if (number.empty())
+        return; // a level that shows no number has nothing to separate either
+    text_ += number;
+    const model::ListLevel* level = documentModel_.numbering().listLevel(paragraph.numberingListIndex(), paragraph.listLevelIndex());
+    const char16_t separator = level ? level->listLevelProperties.separator : u'\t';
+    if (separator != u'\0')
+        text_.push_back(separator);
 }
 
 std::vector<uint8_t> PlainTextExporter::exportContent()

@@ -8,8 +8,8 @@
 
 namespace velmo::formats {
 
-/// Writes the main story as text: one line per paragraph, field results without their codes,
-/// in the chosen encoding with its byte order mark.
+/// Writes the main story as text: one line per paragraph, list items with their numbers, field
+/// results without their codes, in the chosen encoding with its byte order mark.
 class PlainTextExporter final : public DocumentModelExporter {
 public:
     PlainTextExporter(const model::DocumentModel& documentModel, PlainTextDocumentExporterOptions options)
@@ -42,6 +42,8 @@ private:
         int32_t number;
     };
 
+    /// The number or bullet of a list paragraph and the character its level puts after it.
+    void exportNumberingListText(const model::Paragraph& paragraph);
     void appendMarker(const std::u16string& marker);
     void exportNoteReference(const model::PieceTable& pieceTable, RunIndex runIndex, int32_t number,
                              std::vector<CollectedNote>& collected, const std::u16string& format);

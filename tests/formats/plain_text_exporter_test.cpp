@@ -1,6 +1,7 @@
 #include "formats/plain_text_exporter.h"
 
 #include "model/document_model.h"
+#include "model/numbering/list_test_support.h"
 #include "model/story/content_type.h"
 #include "model/story/piece_table.h"
 #include "model/story/runs.h"
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 
 namespace velmo::formats {
 namespace {
@@ -90,6 +92,80 @@ TEST(PlainTextExporterTest, NotesFollowTheMainTextBehindASeparator)
     custom.endNoteNumberStringFormat = u"<%s>";
     EXPECT_EQ(exportText(document, custom), u"<1>Text(1/0) and more(2/1)\r\n__\r\nFirst note\r\nSecond note\r\n" + hyphens +
                                                 u"\r\nThe end");
+}
+
+/// Paragraphs "p0", "p1"... of which `levels[i]` >= 0 puts paragraph i at that level of list
+/// instance `instances[i]`.
+void numberParagraphs(model::DocumentModel& document, const std::vector<int32_t>& instances, const std::vector<int32_t>& levels)
+{
+    model::writeParagraphs(document, static_cast<int32_t>(levels.size()));
+    for (size_t index = 0; index < levels.size(); ++index) {
+        if (levels[index] >= 0)
+            document.mainPieceTable().addNumberingListToParagraph(ParagraphIndex(static_cast<int32_t>(index)),
+                                                                  instances[index], levels[index]);
+    }
+}
+
+TEST(PlainTextExporterTest, ListParagraphsStartWithTheirNumber)
+{
+    using BuildDocument = void (*)(model::DocumentModel& document);
+    struct Case {
+        const char* name;
+        BuildDocument setup;
+        bool exportBulletsAndNumbering;
+        std::u16string expected;
+    };
+    const Case cases[] = {
+        {"levels count apart and a second instance starts again",
+         [](model::DocumentModel& document) {
+             const int32_t first = model::addMultiLevelList(document);
+             const int32_t second =
+                 model::addListInstance(document, document.numbering().numberingList(first).abstractNumberingListIndex());
+             model::NumberingListReferenceLevel& restart = document.numbering().numberingListCore(second).level(0);
+             restart.overrideStart = true;
+             restart.newStart = 1;
+             numberParagraphs(document, {first, first, first, -1, first, second, second}, {0, 1, 1, -1, 0, 0, 1});
+         },
+         true, u"1.\tp0\r\n1.1.\tp1\r\n1.2.\tp2\r\np3\r\n2.\tp4\r\n1.\tp5\r\n1.1.\tp6"},
+        {"bullets",
+         [](model::DocumentModel& document) {
+             std::mt19937 random(7);
+             const int32_t bullets = model::addListInstance(
+                 document, model::DefaultNumberingListHelper(random).insertDefaultBulletNumberingList(document, 720));
+             numberParagraphs(document, {bullets, bullets}, {0, 1});
+         },
+         true, u"\u00B7\tp0\r\no\tp1"},
+        {"a level followed by a space, one followed by nothing, one that shows no number",
+         [](model::DocumentModel& document) {
+             const int32_t list = model::addMultiLevelList(document);
+             const int32_t abstractList = document.numbering().numberingList(list).abstractNumberingListIndex();
+             document.numbering().changeListLevel(abstractList, 0, [](model::ListLevel& level) {
+                 level.listLevelProperties.separator = u' ';
+             });
+             document.numbering().changeListLevel(abstractList, 1, [](model::ListLevel& level) {
+                 level.listLevelProperties.separator = u'\0';
+             });
+             document.numbering().changeListLevel(abstractList, 2, [](model::ListLevel& level) {
+                 level.listLevelProperties.displayFormatString.clear();
+             });
+             numberParagraphs(document, {list, list, list}, {0, 1, 2});
+         },
+         true, u"1. p0\r\n1.1.p1\r\np2"},
+        {"switched off",
+         [](model::DocumentModel& document) {
+             const int32_t list = model::addMultiLevelList(document);
+             numberParagraphs(document, {list, list}, {0, 1});
+         },
+         false, u"p0\r\np1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        model::DocumentModel document;
+        c.setup(document);
+        PlainTextDocumentExporterOptions options;
+        options.exportBulletsAndNumbering = c.exportBulletsAndNumbering;
+        EXPECT_EQ(exportText(document, options), c.expected);
+    }
 }
 
 TEST(PlainTextExporterTest, FinalLineBreakTrimming)
