@@ -6,6 +6,8 @@
 #include "model/story/piece_table.h"
 #include "model/story/runs.h"
 
+#include <utility>
+
 namespace velmo::formats {
 
 using model::RunKind;
@@ -21,13 +23,16 @@ void DocumentModelExporter::exportDocument()
 
 void DocumentModelExporter::exportStory(const model::PieceTable& pieceTable)
 {
-    fieldCodeNestingLevel_ = 0;
+    // A story may be walked in the middle of another (a text box after its anchor's paragraph):
+    // its field codes are its own, and the outer walk goes on where it was.
+    const int32_t outerFieldCodeNestingLevel = std::exchange(fieldCodeNestingLevel_, 0);
     for (int32_t index = 0; index < pieceTable.paragraphCount(); ++index) {
         const model::Paragraph& paragraph = pieceTable.paragraph(ParagraphIndex(index));
         if (!exportHiddenText_ && isHiddenParagraph(pieceTable, paragraph))
             continue;
         exportParagraph(pieceTable, paragraph);
     }
+    fieldCodeNestingLevel_ = outerFieldCodeNestingLevel;
 }
 
 void DocumentModelExporter::exportSection(const model::Section& section)

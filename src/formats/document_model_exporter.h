@@ -36,7 +36,8 @@ public:
 protected:
     /// Walks the main story: each section, then its paragraphs.
     void exportDocument();
-    /// Walks every paragraph of another story (a note, a header).
+    /// Walks every paragraph of another story (a note, a header, a text box), also in the middle
+    /// of the walk of another.
     void exportStory(const model::PieceTable& pieceTable);
     [[nodiscard]] bool shouldExportHiddenText() const noexcept { return exportHiddenText_; }
 

@@ -2,6 +2,9 @@
 
 #include "model/document_model.h"
 #include "model/numbering/document_numbering.h"
+#include "model/pictures/floating_object_anchor_run.h"
+#include "model/pictures/text_box_content_type.h"
+#include "model/pictures/text_box_floating_object_content.h"
 #include "model/story/content_type.h"
 #include "model/story/paragraph.h"
 #include "model/story/piece_table.h"
@@ -11,6 +14,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 namespace velmo::formats {
 
@@ -98,6 +102,7 @@ std::u16string PlainTextExporter::exportText()
     text_.clear();
     footNotes_.clear();
     endNotes_.clear();
+    pendingTextBoxes_.clear();
     exportedParagraphs_ = 0;
     exportDocument();
     exportNotes(footNotes_, true, options_.footNoteSeparator);
@@ -121,6 +126,27 @@ void PlainTextExporter::exportParagraph(const model::PieceTable& pieceTable, con
     if (options_.exportBulletsAndNumbering)
         exportNumberingListText(paragraph);
     DocumentModelExporter::exportParagraph(pieceTable, paragraph);
+    exportPendingTextBoxes();
+}
+
+void PlainTextExporter::exportPendingTextBoxes()
+{
+    // Taken out first: the boxes' own paragraphs come back through exportParagraph().
+    const std::vector<const model::PieceTable*> textBoxes = std::exchange(pendingTextBoxes_, {});
+    for (const model::PieceTable* textBox : textBoxes)
+        exportStory(*textBox);
+}
+
+void PlainTextExporter::exportFloatingObjectAnchorRun(const model::PieceTable& pieceTable, RunIndex runIndex)
+{
+    // Readers drop a text box inside a text box, so the boxes go one level deep.
+    if (pieceTable.contentType().isTextBox())
+        return;
+    const auto& anchor = static_cast<const model::FloatingObjectAnchorRun&>(pieceTable.run(runIndex));
+    if (anchor.content().kind() != model::ObjectContentKind::TextBox)
+        return;
+    // A text box floats beside its paragraph, so its text follows that paragraph's line.
+    pendingTextBoxes_.push_back(&static_cast<const model::TextBoxFloatingObjectContent&>(anchor.content()).textBox().pieceTable());
 }
 
 void PlainTextExporter::exportNumberingListText(const model::Paragraph& paragraph)

@@ -8,8 +8,9 @@
 
 namespace velmo::formats {
 
-/// Writes the main story as text: one line per paragraph, list items with their numbers, field
-/// results without their codes, in the chosen encoding with its byte order mark.
+/// Writes the main story as text: one line per paragraph, list items with their numbers, text
+/// boxes after the paragraph they are anchored in, field results without their codes, in the
+/// chosen encoding with its byte order mark.
 class PlainTextExporter final : public DocumentModelExporter {
 public:
     PlainTextExporter(const model::DocumentModel& documentModel, PlainTextDocumentExporterOptions options)
@@ -30,7 +31,7 @@ protected:
     void exportFieldCodeEndRun(const model::PieceTable& pieceTable, RunIndex runIndex) override;
     void exportFieldResultEndRun(const model::PieceTable& pieceTable, RunIndex runIndex) override;
     void exportInlineObjectRun(const model::PieceTable&, RunIndex) override {}
-    void exportFloatingObjectAnchorRun(const model::PieceTable&, RunIndex) override {}
+    void exportFloatingObjectAnchorRun(const model::PieceTable& pieceTable, RunIndex runIndex) override;
     void exportSeparatorRun(const model::PieceTable&, RunIndex) override {}
     void exportFootNoteRun(const model::PieceTable& pieceTable, RunIndex runIndex, int32_t number) override;
     void exportEndNoteRun(const model::PieceTable& pieceTable, RunIndex runIndex, int32_t number) override;
@@ -44,6 +45,8 @@ private:
 
     /// The number or bullet of a list paragraph and the character its level puts after it.
     void exportNumberingListText(const model::Paragraph& paragraph);
+    /// The text boxes anchored in the paragraph just written, each as its paragraphs.
+    void exportPendingTextBoxes();
     void appendMarker(const std::u16string& marker);
     void exportNoteReference(const model::PieceTable& pieceTable, RunIndex runIndex, int32_t number,
                              std::vector<CollectedNote>& collected, const std::u16string& format);
@@ -55,6 +58,7 @@ private:
     std::u16string text_;
     std::vector<CollectedNote> footNotes_;
     std::vector<CollectedNote> endNotes_;
+    std::vector<const model::PieceTable*> pendingTextBoxes_; // stories of the boxes anchored in the current paragraph
     int32_t exportedParagraphs_ = 0;
     bool lastParagraphEmpty_ = false;
 };

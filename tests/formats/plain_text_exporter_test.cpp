@@ -2,6 +2,10 @@
 
 #include "model/document_model.h"
 #include "model/numbering/list_test_support.h"
+#include "model/pictures/floating_object_anchor_run.h"
+#include "model/pictures/picture_editing.h"
+#include "model/pictures/text_box_content_type.h"
+#include "model/pictures/text_box_floating_object_content.h"
 #include "model/story/content_type.h"
 #include "model/story/piece_table.h"
 #include "model/story/runs.h"
@@ -166,6 +170,33 @@ TEST(PlainTextExporterTest, ListParagraphsStartWithTheirNumber)
         options.exportBulletsAndNumbering = c.exportBulletsAndNumbering;
         EXPECT_EQ(exportText(document, options), c.expected);
     }
+}
+
+/// Adds a text box holding `text`, anchored at the start of the paragraph holding `position`;
+/// returns the box's story.
+model::PieceTable& addTextBox(model::DocumentModel& document, int32_t position, std::u16string_view text)
+{
+    model::FloatingObjectAnchorRun& anchor = model::insertTextBox(document.mainPieceTable(), DocumentLogPosition(position));
+    model::PieceTable& box = static_cast<model::TextBoxFloatingObjectContent&>(anchor.content()).textBox().pieceTable();
+    box.insertPlainText(DocumentLogPosition(0), std::u16string(text));
+    return box;
+}
+
+TEST(PlainTextExporterTest, TextBoxesFollowTheParagraphTheyAreAnchoredIn)
+{
+    model::DocumentModel document;
+    model::PieceTable& story = document.mainPieceTable();
+    story.insertPlainText(DocumentLogPosition(0), u"First\nSecond\nLast");
+    addTextBox(document, 6, u"Boxed\nin two lines");
+    addTextBox(document, 6, u"Anchored before it"); // at the paragraph's start, so ahead of the first box
+    addTextBox(document, 0, u"Hidden");
+    story.applyCharacterFormatting(DocumentLogPosition(0), 1, model::hiddenModifier(true)); // its anchor
+    model::PieceTable& lastBox = addTextBox(document, story.paragraph(ParagraphIndex(2)).logPosition().value(), u"Numbered");
+    const std::u16string start = u"First\r\nSecond\r\nAnchored before it\r\nBoxed\r\nin two lines\r\nLast\r\n";
+    EXPECT_EQ(exportText(document), start + u"Numbered");
+
+    lastBox.addNumberingListToParagraph(ParagraphIndex(0), model::addMultiLevelList(document), 0);
+    EXPECT_EQ(exportText(document), start + u"1.\tNumbered") << "a list item in a box shows its number";
 }
 
 TEST(PlainTextExporterTest, FinalLineBreakTrimming)
