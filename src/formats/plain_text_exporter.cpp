@@ -3,6 +3,7 @@
 #include "model/document_model.h"
 #include "model/numbering/document_numbering.h"
 #include "model/pictures/floating_object_anchor_run.h"
+#include "model/pictures/paragraph_frames.h"
 #include "model/pictures/text_box_content_type.h"
 #include "model/pictures/text_box_floating_object_content.h"
 #include "model/story/content_type.h"
@@ -123,10 +124,14 @@ void PlainTextExporter::exportParagraph(const model::PieceTable& pieceTable, con
 {
     ++exportedParagraphs_;
     lastParagraphEmpty_ = paragraph.length() == 1;
+    // A drop capital stands in a frame of its own but reads as the start of the paragraph after
+    // it: no line break between them, and the text boxes it anchors follow that paragraph.
+    dropCapital_ = model::isDropCapital(paragraph);
     if (options_.exportBulletsAndNumbering)
         exportNumberingListText(paragraph);
     DocumentModelExporter::exportParagraph(pieceTable, paragraph);
-    exportPendingTextBoxes();
+    if (!dropCapital_)
+        exportPendingTextBoxes();
 }
 
 void PlainTextExporter::exportPendingTextBoxes()
@@ -194,7 +199,8 @@ void PlainTextExporter::exportTextRun(const model::PieceTable& pieceTable, RunIn
 
 void PlainTextExporter::exportParagraphRun(const model::PieceTable&, RunIndex)
 {
-    text_ += u"\r\n";
+    if (!dropCapital_)
+        text_ += u"\r\n";
 }
 
 void PlainTextExporter::exportSectionRun(const model::PieceTable&, RunIndex)

@@ -9,8 +9,8 @@
 namespace velmo::formats {
 
 /// Writes the main story as text: one line per paragraph, list items with their numbers, text
-/// boxes after the paragraph they are anchored in, field results without their codes, in the
-/// chosen encoding with its byte order mark.
+/// boxes after the paragraph they are anchored in, drop capitals joined to their paragraph, field
+/// results without their codes, in the chosen encoding with its byte order mark.
 class PlainTextExporter final : public DocumentModelExporter {
 public:
     PlainTextExporter(const model::DocumentModel& documentModel, PlainTextDocumentExporterOptions options)
@@ -61,6 +61,7 @@ private:
     std::vector<const model::PieceTable*> pendingTextBoxes_; // stories of the boxes anchored in the current paragraph
     int32_t exportedParagraphs_ = 0;
     bool lastParagraphEmpty_ = false;
+    bool dropCapital_ = false; // the paragraph being written is the drop capital of the next one
 };
 
 } // namespace velmo::formats

@@ -3,6 +3,7 @@
 #include "model/document_model.h"
 #include "model/numbering/list_test_support.h"
 #include "model/pictures/floating_object_anchor_run.h"
+#include "model/pictures/paragraph_frames.h"
 #include "model/pictures/picture_editing.h"
 #include "model/pictures/text_box_content_type.h"
 #include "model/pictures/text_box_floating_object_content.h"
@@ -197,6 +198,55 @@ TEST(PlainTextExporterTest, TextBoxesFollowTheParagraphTheyAreAnchoredIn)
 
     lastBox.addNumberingListToParagraph(ParagraphIndex(0), model::addMultiLevelList(document), 0);
     EXPECT_EQ(exportText(document), start + u"1.\tNumbered") << "a list item in a box shows its number";
+}
+
+TEST(PlainTextExporterTest, ADropCapitalJoinsItsParagraph)
+{
+    using Frame = model::ParagraphFrameFormattingInfo;
+    using O = model::UseParagraphFrameOption;
+    const auto dropCapital = [](model::DropCapLocation location) {
+        model::ParagraphFrameFormatting frame;
+        frame.set(&Frame::dropCap, location, O::UseDropCap);
+        frame.set(&Frame::dropCapVerticalHeightInLines, 3, O::UseDropCapVerticalHeightInLines);
+        frame.set(&Frame::textWrapType, model::ParagraphFrameTextWrapType::Around, O::UseTextWrapType);
+        return frame;
+    };
+    model::ParagraphFrameFormatting plainFrame;
+    plainFrame.set(&Frame::width, 2000, O::UseWidth);
+    struct Case {
+        const char* name;
+        std::u16string text;
+        int32_t framedParagraph;
+        model::ParagraphFrameFormatting frame;
+        bool table; // the first two paragraphs are the two cells of a table
+        std::u16string expected;
+    };
+    const Case cases[] = {
+        {"dropped", u"D\nrop cap.\nNext", 0, dropCapital(model::DropCapLocation::Drop), false, u"Drop cap.\r\nNext"},
+        {"in the margin", u"D\nrop cap.", 0, dropCapital(model::DropCapLocation::Margin), false, u"Drop cap."},
+        {"a frame that is no drop capital", u"Framed\nNext", 0, plainFrame, false, u"Framed\r\nNext"},
+        {"the last paragraph has nothing to join", u"Text\nD", 1, dropCapital(model::DropCapLocation::Drop), false,
+         u"Text\r\nD"},
+        {"nor the last paragraph of a table cell", u"D\nrop\nAfter", 0, dropCapital(model::DropCapLocation::Drop), true,
+         u"D\r\nrop\r\nAfter"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        model::DocumentModel document;
+        model::PieceTable& story = document.mainPieceTable();
+        story.insertPlainText(DocumentLogPosition(0), c.text);
+        if (c.table)
+            story.createTable(ParagraphIndex(0), 1, 2);
+        model::setFrameProperties(story.paragraph(ParagraphIndex(c.framedParagraph)), c.frame);
+        EXPECT_EQ(exportText(document), c.expected);
+    }
+
+    SCOPED_TRACE("a text box anchored in the drop capital follows the whole paragraph");
+    model::DocumentModel document;
+    document.mainPieceTable().insertPlainText(DocumentLogPosition(0), u"D\nrop cap.");
+    addTextBox(document, 0, u"Boxed");
+    model::setFrameProperties(document.mainPieceTable().paragraph(ParagraphIndex(0)), dropCapital(model::DropCapLocation::Drop));
+    EXPECT_EQ(exportText(document), u"Drop cap.\r\nBoxed");
 }
 
 TEST(PlainTextExporterTest, FinalLineBreakTrimming)

@@ -158,6 +158,19 @@ bool hasParagraphFrame(const Paragraph& paragraph)
     return actual && isParagraphFrame(*actual);
 }
 
+bool isDropCapital(const Paragraph& paragraph)
+{
+    const std::optional<ParagraphFrameFormatting> actual = actualFrameProperties(paragraph);
+    if (!actual || actual->info().dropCap == DropCapLocation::None)
+        return false;
+    const PieceTable& story = paragraph.pieceTable();
+    const ParagraphIndex next = paragraph.index() + 1;
+    if (next.value() >= story.paragraphCount())
+        return false;
+    const TableCellsManager& cells = story.tableCellsManager();
+    return cells.cell(paragraph.index()) == cells.cell(next);
+}
+
 void mergeFrameProperties(ParagraphFrameFormatting& target, const ParagraphFrameFormatting& source)
 {
     const uint32_t missing = source.useMask() & ~target.useMask();

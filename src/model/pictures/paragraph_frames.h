@@ -40,6 +40,9 @@ void setFrameProperties(ParagraphStyle& style, const std::optional<ParagraphFram
                                                                            bool ignoreTableFloatingPosition = false);
 /// Whether the paragraph is laid out in a frame.
 [[nodiscard]] bool hasParagraphFrame(const Paragraph& paragraph);
+/// Whether the paragraph is the drop capital of the paragraph after it (in the same table cell, if
+/// any): a frame holding that paragraph's first letters, which read as its start.
+[[nodiscard]] bool isDropCapital(const Paragraph& paragraph);
 
 /// Fills what `target` does not set from `source`.
 void mergeFrameProperties(ParagraphFrameFormatting& target, const ParagraphFrameFormatting& source);
