@@ -144,7 +144,7 @@ void PlainTextExporter::exportPendingTextBoxes()
 
 void PlainTextExporter::exportFloatingObjectAnchorRun(const model::PieceTable& pieceTable, RunIndex runIndex)
 {
-    // Readers drop a text box inside a text box, so the boxes go one level deep.
+    // Text boxes hold no floating objects; whatever a reader let through, the walk goes one level deep.
     if (pieceTable.contentType().isTextBox())
         return;
     const auto& anchor = static_cast<const model::FloatingObjectAnchorRun&>(pieceTable.run(runIndex));
