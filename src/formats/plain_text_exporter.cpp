@@ -1,7 +1,12 @@
 #include "formats/plain_text_exporter.h"
 
+#include "core/symbol_font_characters.h"
 #include "model/document_model.h"
+#include "model/formatting/character_formatting_info.h"
+#include "model/formatting/document_cache.h"
+#include "model/numbering/display_format.h"
 #include "model/numbering/document_numbering.h"
+#include "model/numbering/list_level.h"
 #include "model/pictures/floating_object_anchor_run.h"
 #include "model/pictures/paragraph_frames.h"
 #include "model/pictures/text_box_content_type.h"
@@ -96,6 +101,17 @@ void trimFinalLineBreak(std::u16string& text)
         text.pop_back();
 }
 
+/// A bullet drawn in a symbol font is a code of that font, which a text file, having no fonts,
+/// would show as some other character or none; it becomes the Unicode character of its look.
+void replaceSymbolFontBullet(std::u16string& number, const model::ListLevel& level, const model::DocumentModel& document)
+{
+    if (number.size() != 1 || !model::isBulletDisplayFormat(level.listLevelProperties.displayFormatString))
+        return; // a number's digits and letters are the text itself, whatever font draws them
+    const model::CharacterFormattingBase& formatting = document.cache().characterFormattingCache()[level.characterPropertiesIndex];
+    if (formatting.uses(model::UsedCharacterFormattingOption::UseFontName))
+        number.front() = core::symbolFontCharacter(formatting.info().fontName(), number.front());
+}
+
 } // namespace
 
 std::u16string PlainTextExporter::exportText()
@@ -158,11 +174,13 @@ void PlainTextExporter::exportNumberingListText(const model::Paragraph& paragrap
 {
     if (!paragraph.isInList())
         return;
-    const std::u16string number = paragraph.numberingListText();
+    std::u16string number = paragraph.numberingListText();
     if (number.empty())
         return; // a level that shows no number has nothing to separate either
-    text_ += number;
     const model::ListLevel* level = documentModel_.numbering().listLevel(paragraph.numberingListIndex(), paragraph.listLevelIndex());
+    if (level)
+        replaceSymbolFontBullet(number, *level, documentModel_);
+    text_ += number;
     const char16_t separator = level ? level->listLevelProperties.separator : u'\t';
     if (separator != u'\0')
         text_.push_back(separator);

@@ -1,6 +1,9 @@
 #include "formats/plain_text_exporter.h"
 
 #include "model/document_model.h"
+#include "model/formatting/character_formatting_info.h"
+#include "model/formatting/document_cache.h"
+#include "model/numbering/list_level.h"
 #include "model/numbering/list_test_support.h"
 #include "model/pictures/floating_object_anchor_run.h"
 #include "model/pictures/paragraph_frames.h"
@@ -16,6 +19,7 @@
 
 #include <algorithm>
 #include <random>
+#include <string_view>
 
 namespace velmo::formats {
 namespace {
@@ -139,7 +143,30 @@ TEST(PlainTextExporterTest, ListParagraphsStartWithTheirNumber)
                  document, model::DefaultNumberingListHelper(random).insertDefaultBulletNumberingList(document, 720));
              numberParagraphs(document, {bullets, bullets}, {0, 1});
          },
-         true, u"\u00B7\tp0\r\no\tp1"},
+         // The default bullets are drawn in Symbol: its bullet, and the Greek omicron that its "o" is.
+         true, u"\u2022\tp0\r\n\u03BF\tp1"},
+        {"bullets drawn in symbol fonts show as the characters they draw; numbers keep their letters",
+         [](model::DocumentModel& document) {
+             const int32_t list = model::addMultiLevelList(document);
+             const int32_t abstractList = document.numbering().numberingList(list).abstractNumberingListIndex();
+             const auto setLevel = [&](int32_t levelIndex, std::u16string_view font, std::u16string_view displayFormat,
+                                       model::NumberingFormat format) {
+                 model::CharacterFormattingBase formatting;
+                 formatting.setFontName(std::u16string(font));
+                 const int32_t fontIndex = document.cache().characterFormattingCache().add(formatting);
+                 document.numbering().changeListLevel(abstractList, levelIndex, [&](model::ListLevel& level) {
+                     level.characterPropertiesIndex = fontIndex;
+                     level.listLevelProperties.displayFormatString = displayFormat;
+                     level.listLevelProperties.format = format;
+                 });
+             };
+             setLevel(0, u"Symbol", u"\uF0B7", model::NumberingFormat::Bullet);
+             setLevel(1, u"WINGDINGS", u"\u00A7", model::NumberingFormat::Bullet);
+             setLevel(2, u"Arial", u"\uF0B7", model::NumberingFormat::Bullet);
+             setLevel(3, u"Symbol", u"%3:s)", model::NumberingFormat::LowerLetter);
+             numberParagraphs(document, {list, list, list, list}, {0, 1, 2, 3});
+         },
+         true, u"\u2022\tp0\r\n\u25AA\tp1\r\n\uF0B7\tp2\r\na)\tp3"},
         {"a level followed by a space, one followed by nothing, one that shows no number",
          [](model::DocumentModel& document) {
              const int32_t list = model::addMultiLevelList(document);
