@@ -23,6 +23,8 @@ class DocumentCache;
 
 namespace velmo::formats {
 
+class OpenXmlThemeFonts;
+
 /// A header or footer a section refers to.
 struct OpenXmlHeaderFooterReference {
     model::ContentTypeKind kind = model::ContentTypeKind::Header;
@@ -73,8 +75,9 @@ struct OpenXmlTableProperties {
 /// does not know are skipped.
 class OpenXmlPropertyReader {
 public:
-    OpenXmlPropertyReader(const OpenXmlAttributes& attributes, const OpenXmlStyleIds& styleIds, model::DocumentCache& cache) noexcept
-        : attributes_(attributes), styleIds_(styleIds), cache_(cache)
+    OpenXmlPropertyReader(const OpenXmlAttributes& attributes, const OpenXmlStyleIds& styleIds, const OpenXmlThemeFonts& themeFonts,
+                          model::DocumentCache& cache) noexcept
+        : attributes_(attributes), styleIds_(styleIds), themeFonts_(themeFonts), cache_(cache)
     {
     }
 
@@ -101,6 +104,7 @@ private:
 
     const OpenXmlAttributes& attributes_;
     const OpenXmlStyleIds& styleIds_;
+    const OpenXmlThemeFonts& themeFonts_; // filled before the first read, outlives the reader
     model::DocumentCache& cache_;
 };
 
