@@ -44,7 +44,9 @@ struct OpenXmlSectionProperties {
     model::FootNoteInfo endNote;
     std::vector<OpenXmlHeaderFooterReference> headersFooters;
 
-    /// The model's defaults for a section.
+    /// What a section has before its "sectPr" is read, and keeps of what the file does not say:
+    /// a Letter page with one-inch margins and half-inch header and footer offsets, and the
+    /// model's defaults for the rest.
     [[nodiscard]] static OpenXmlSectionProperties defaults(model::DocumentCache& cache);
 };
 
