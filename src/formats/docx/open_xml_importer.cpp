@@ -41,7 +41,7 @@ bool isEncryptedPackage(std::span<const uint8_t> bytes)
 
 OpenXmlImporter::OpenXmlImporter(model::DocumentModel& documentModel, OpenXmlDocumentImporterOptions options)
     : DocumentModelImporter(documentModel), options_(std::move(options)), attributes_(options_.ignoreParseErrors),
-      properties_(attributes_, styleIds_, documentModel.cache()), numbering_(documentModel, attributes_, properties_, styleIds_)
+      properties_(attributes_, styleIds_, themeFonts_, documentModel.cache()), numbering_(documentModel, attributes_, properties_, styleIds_)
 {
 }
 
@@ -121,6 +121,7 @@ void OpenXmlImporter::importPackage(std::span<const uint8_t> bytes)
         if (std::unique_ptr<XmlReader> reader = openPart(*settings, "settings", storage))
             readSettings(*reader);
     }
+    importTheme();
     OpenXmlStyleNumbering styleNumbering;
     importStyles(styleNumbering);
     importNumbering(styleNumbering);
@@ -164,6 +165,15 @@ void OpenXmlImporter::importStyles(OpenXmlStyleNumbering& styleNumbering)
         OpenXmlStylesReader styles(documentModel_, attributes_, properties_, styleIds_, styleNumbering, emptyParagraphProperties());
         styles.read(*reader);
     }
+}
+
+void OpenXmlImporter::importTheme()
+{
+    const std::optional<std::string> name = findRelatedPart("theme", "theme/theme1.xml");
+    if (!name)
+        return;
+    if (const std::optional<std::vector<uint8_t>> bytes = package_->readPart(*name))
+        themeFonts_.read(*bytes);
 }
 
 void OpenXmlImporter::importNumbering(const OpenXmlStyleNumbering& styleNumbering)

@@ -8,6 +8,7 @@
 #include "formats/docx/open_xml_package.h"
 #include "formats/docx/open_xml_property_reader.h"
 #include "formats/docx/open_xml_reading.h"
+#include "formats/docx/open_xml_theme_fonts.h"
 #include "model/story/run_base.h"
 
 #include <functional>
@@ -71,6 +72,8 @@ private:
     /// The styles part, if any, through OpenXmlStylesReader; what its styles say about lists goes
     /// into `styleNumbering`.
     void importStyles(OpenXmlStyleNumbering& styleNumbering);
+    /// The theme part, if any, into themeFonts_: run properties of the styles and the text may name its fonts.
+    void importTheme();
     /// The numbering part, if any, through numbering_: its lists, and those the styles name.
     void importNumbering(const OpenXmlStyleNumbering& styleNumbering);
     void importSections();
@@ -123,6 +126,7 @@ private:
     OpenXmlDocumentImporterOptions options_;
     OpenXmlAttributes attributes_;
     OpenXmlStyleIds styleIds_;
+    OpenXmlThemeFonts themeFonts_;
     OpenXmlPropertyReader properties_;
     /// The lists read, which paragraphs are put in as they are read.
     OpenXmlNumberingReader numbering_;

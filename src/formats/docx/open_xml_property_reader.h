@@ -23,6 +23,8 @@ class DocumentCache;
 
 namespace velmo::formats {
 
+class OpenXmlThemeFonts;
+
 /// A header or footer a section refers to.
 struct OpenXmlHeaderFooterReference {
     model::ContentTypeKind kind = model::ContentTypeKind::Header;
@@ -42,7 +44,9 @@ struct OpenXmlSectionProperties {
     model::FootNoteInfo endNote;
     std::vector<OpenXmlHeaderFooterReference> headersFooters;
 
-    /// The model's defaults for a section.
+    /// What a section has before its "sectPr" is read, and keeps of what the file does not say:
+    /// a Letter page with one-inch margins and half-inch header and footer offsets, and the
+    /// model's defaults for the rest.
     [[nodiscard]] static OpenXmlSectionProperties defaults(model::DocumentCache& cache);
 };
 
@@ -73,8 +77,9 @@ struct OpenXmlTableProperties {
 /// does not know are skipped.
 class OpenXmlPropertyReader {
 public:
-    OpenXmlPropertyReader(const OpenXmlAttributes& attributes, const OpenXmlStyleIds& styleIds, model::DocumentCache& cache) noexcept
-        : attributes_(attributes), styleIds_(styleIds), cache_(cache)
+    OpenXmlPropertyReader(const OpenXmlAttributes& attributes, const OpenXmlStyleIds& styleIds, const OpenXmlThemeFonts& themeFonts,
+                          model::DocumentCache& cache) noexcept
+        : attributes_(attributes), styleIds_(styleIds), themeFonts_(themeFonts), cache_(cache)
     {
     }
 
@@ -101,6 +106,7 @@ private:
 
     const OpenXmlAttributes& attributes_;
     const OpenXmlStyleIds& styleIds_;
+    const OpenXmlThemeFonts& themeFonts_; // filled before the first read, outlives the reader
     model::DocumentCache& cache_;
 };
 

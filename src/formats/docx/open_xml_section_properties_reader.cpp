@@ -2,6 +2,7 @@
 #include "core/unicode_text.h"
 #include "formats/docx/open_xml_property_reader.h"
 #include "model/formatting/document_cache.h"
+#include "model/sections/paper_kind.h"
 
 #include <algorithm>
 
@@ -10,14 +11,28 @@ namespace velmo::formats {
 namespace {
 
 constexpr int32_t kMaxColumnCount = 45;
+/// Margins and header and footer offsets of a section that does not give them, in twips.
+constexpr int32_t kDefaultPageMargin = 1440;
+constexpr int32_t kDefaultHeaderFooterOffset = 720;
 
 } // namespace
 
 OpenXmlSectionProperties OpenXmlSectionProperties::defaults(model::DocumentCache& cache)
 {
+    // What a file leaves out of its page setup is what word processors assume for it: Letter with
+    // one-inch margins, not the defaults this program gives a new document.
     OpenXmlSectionProperties properties;
-    properties.margins = cache.marginsCache().defaultItem();
-    properties.page = cache.pageCache().defaultItem();
+    properties.margins.left = kDefaultPageMargin;
+    properties.margins.right = kDefaultPageMargin;
+    properties.margins.top = kDefaultPageMargin;
+    properties.margins.bottom = kDefaultPageMargin;
+    properties.margins.headerOffset = kDefaultHeaderFooterOffset;
+    properties.margins.footerOffset = kDefaultHeaderFooterOffset;
+    const model::PaperSize letter = model::PaperSizeCalculator::calculatePaperSize(model::PaperKind::Letter);
+    properties.page.width = letter.width;
+    properties.page.height = letter.height;
+    properties.page.landscape = false;
+    properties.page.paperKind = model::PaperKind::Letter;
     properties.columns = cache.columnsCache().defaultItem();
     properties.general = cache.generalSectionCache().defaultItem();
     properties.pageNumbering = cache.pageNumberingCache().defaultItem();

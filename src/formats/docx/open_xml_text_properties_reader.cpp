@@ -2,6 +2,7 @@
 #include "core/unicode_text.h"
 #include "formats/docx/open_xml_property_elements.h"
 #include "formats/docx/open_xml_property_reader.h"
+#include "formats/docx/open_xml_theme_fonts.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -77,11 +78,23 @@ void OpenXmlPropertyReader::readRunProperties(XmlReader& reader, model::Characte
             }
             break;
         case RunElementKind::Fonts: {
-            std::optional<std::string_view> font = OpenXmlAttributes::text(reader, "ascii");
-            if (!font)
-                font = OpenXmlAttributes::text(reader, "hAnsi");
-            if (font && !font->empty())
+            // The model keeps one font: the ASCII slot's, else the high-ANSI slot's. In a slot a
+            // theme font wins over the name beside it, which is only what older readers show.
+            const auto readSlot = [&](std::string_view themeAttribute, std::string_view nameAttribute) {
+                if (const std::optional<std::string_view> word = OpenXmlAttributes::text(reader, themeAttribute)) {
+                    if (const std::u16string* themeFont = themeFonts_.find(trimBlanks(*word))) {
+                        formatting.setFontName(*themeFont);
+                        return true;
+                    }
+                }
+                const std::optional<std::string_view> font = OpenXmlAttributes::text(reader, nameAttribute);
+                if (!font || font->empty())
+                    return false;
                 formatting.setFontName(core::utf8ToUtf16(*font));
+                return true;
+            };
+            if (!readSlot("asciiTheme", "ascii"))
+                readSlot("hAnsiTheme", "hAnsi");
             break;
         }
         case RunElementKind::Strike:
