@@ -89,7 +89,8 @@ private:
     void exportSeparatorRun(const model::PieceTable&, RunIndex) override {}
     void exportFootNoteRun(const model::PieceTable& pieceTable, RunIndex runIndex, int32_t number) override;
     void exportEndNoteRun(const model::PieceTable& pieceTable, RunIndex runIndex, int32_t number) override;
-    void writeFieldCharacter(const model::PieceTable& pieceTable, RunIndex runIndex, std::string_view type);
+    /// `locked` marks a field begin whose result updates keep.
+    void writeFieldCharacter(const model::PieceTable& pieceTable, RunIndex runIndex, std::string_view type, bool locked = false);
     void writeNoteReference(const model::PieceTable& pieceTable, RunIndex runIndex, bool footNote);
 
     ZIPStreamWriter package_;

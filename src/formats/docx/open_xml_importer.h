@@ -104,6 +104,8 @@ private:
     void readRunContent(XmlReader& reader, StoryBuilder& story, int32_t propertiesIndex, int32_t styleIndex);
     void readHyperlink(XmlReader& reader, StoryBuilder& story);
     void readSimpleField(XmlReader& reader, StoryBuilder& story);
+    /// Whether the "fldChar" begin or "fldSimple" the reader is on locks its field.
+    [[nodiscard]] bool isLockedField(const XmlReader& reader) const;
     void readNoteReference(XmlReader& reader, StoryBuilder& story, model::RunKind kind);
     /// "bookmarkStart" and "bookmarkEnd" (open_xml_bookmark_reader.cpp); false for other elements.
     bool readBookmarkMark(XmlReader& reader, StoryBuilder& story);
