@@ -377,6 +377,10 @@ void dumpStyles(std::string& out, const DocumentModel& documentModel)
         describe(style, index, "paragraph");
         if (style.nextParagraphStyle())
             out += " next=" + quoted(style.nextParagraphStyle()->styleName());
+        if (const CharacterStyle* linked = styles.links().linkedCharacterStyle(style))
+            out += " link=" + quoted(linked->styleName());
+        if (style.autoUpdate())
+            out += " auto-update";
         if (style.ownNumberingListIndex() != ParagraphStyle::kInheritNumbering)
             out += " list=" + std::to_string(style.ownNumberingListIndex()) + "/" + std::to_string(style.ownListLevelIndex());
         out += "\n   ";
@@ -390,6 +394,14 @@ void dumpStyles(std::string& out, const DocumentModel& documentModel)
         describe(style, index, "character");
         out += "\n   ";
         dumpCharacterFormatting(out, styles.mergedWithDefaultCharacterProperties(style));
+        out += "\n";
+    }
+    // Cell styles, which documents seldom have, with the cell formatting of their own.
+    for (int32_t index = 0; index < styles.tableCellStyles().count(); ++index) {
+        const TableCellStyle& style = styles.tableCellStyles()[index];
+        describe(style, index, "table-cell");
+        dumpProperties(out, TableCellPropertyTable::kRows,
+                       documentModel.cache().tableCellPropertiesCache()[style.formatting().cellPropertiesIndex]);
         out += "\n";
     }
 }
