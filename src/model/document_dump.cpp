@@ -485,6 +485,10 @@ void dumpNumbering(std::string& out, const DocumentModel& documentModel)
 std::string dumpDocument(const DocumentModel& documentModel)
 {
     std::string out = std::string("document format=") + formatName(documentModel.documentFormat()) + "\n";
+    const WebSettings& web = documentModel.documentInfo().webSettings;
+    if (web.isBodyMarginsSet())
+        out += "web body margins=" + std::to_string(web.leftMargin) + "/" + std::to_string(web.rightMargin) + "/" +
+               std::to_string(web.topMargin) + "/" + std::to_string(web.bottomMargin) + "\n";
     for (int32_t index = 0; index < documentModel.sectionCount(); ++index)
         dumpSection(out, documentModel, index);
     dumpStyles(out, documentModel);

@@ -70,6 +70,7 @@ std::vector<uint8_t> OpenXmlExporter::exportContent()
         writeNotesPart(true);
     if (!endNotes_.empty())
         writeNotesPart(false);
+    writeWebSettingsPart();
     writePackageParts();
     return package_.finish();
 }
@@ -554,6 +555,8 @@ void OpenXmlExporter::writeImageRelations(const std::string& partName, const std
 void OpenXmlExporter::writePackageParts()
 {
     relations_.emplace_back("RelStyle1", "styles", "styles.xml");
+    if (documentModel_.documentInfo().webSettings.isBodyMarginsSet())
+        relations_.emplace_back("RelWebSettings1", "webSettings", "webSettings.xml");
     relations_.emplace_back("RelNum1", "numbering", "numbering.xml");
     relations_.emplace_back("RelSettings1", "settings", "settings.xml");
 

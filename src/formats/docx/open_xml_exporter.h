@@ -46,6 +46,8 @@ private:
     void writeNumberingPart();
     void writeSettingsPart();
     void writeNotesPart(bool footNotes);
+    /// Only when the document's body has web margins (open_xml_web_settings_writer.cpp).
+    void writeWebSettingsPart();
     void writePackageParts();
     /// Starts the root of a part that holds text, with the namespaces text needs.
     void startStoryRoot(std::string_view name);

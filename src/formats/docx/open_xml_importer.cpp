@@ -121,6 +121,10 @@ void OpenXmlImporter::importPackage(std::span<const uint8_t> bytes)
         if (std::unique_ptr<XmlReader> reader = openPart(*settings, "settings", storage))
             readSettings(*reader);
     }
+    if (const std::optional<std::string> webSettings = findRelatedPart("webSettings", "webSettings.xml")) {
+        if (std::unique_ptr<XmlReader> reader = openPart(*webSettings, "webSettings", storage))
+            readWebSettings(*reader);
+    }
     OpenXmlStyleNumbering styleNumbering;
     importStyles(styleNumbering);
     importNumbering(styleNumbering);

@@ -85,6 +85,8 @@ private:
     void readSettings(XmlReader& reader);
     /// "docVars": the variables DOCVARIABLE fields show.
     void readDocumentVariables(XmlReader& reader);
+    /// The web settings part (open_xml_web_settings_reader.cpp): the body division's margins.
+    void readWebSettings(XmlReader& reader);
 
     // Alternative-format chunks (open_xml_alternative_format_chunks.cpp).
     /// Notes the part an "altChunk" names and where its content goes.
