@@ -344,6 +344,8 @@ void dumpSection(std::string& out, const DocumentModel& documentModel, int32_t i
         out += " different-first-page";
     if (section.pageNumbering().firstPageNumber >= 0)
         out += " first-page-number=" + std::to_string(section.pageNumbering().firstPageNumber);
+    if (section.pageNumbering().chapterSeparator != 0)
+        out += " chapter-separator=" + quoted(std::u16string(1, section.pageNumbering().chapterSeparator));
     if (section.lineNumbering().step != 0)
         out += " line-numbers=" + std::to_string(section.lineNumbering().step);
     // Headers and footers by their place in the story list below.
