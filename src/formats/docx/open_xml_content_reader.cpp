@@ -149,6 +149,8 @@ void OpenXmlImporter::readRunContent(XmlReader& reader, StoryBuilder& story, int
         const std::string_view type = trimBlanks(OpenXmlAttributes::text(reader, "type").value_or("textWrapping"));
         const char16_t character = type == "page" ? u'\f' : type == "column" ? u'\x0E' : model::kLineBreak;
         story.insertText(std::u16string_view(&character, 1));
+    } else if (name == "spr") {
+        story.insertMark(model::RunKind::Separator);
     } else if (name == "cr") {
         story.insertText(std::u16string_view(&model::kLineBreak, 1));
     } else if (name == "noBreakHyphen") {
