@@ -1,6 +1,8 @@
 #include "formats/story_builder.h"
 
 #include "model/document_model.h"
+#include "model/fields/field.h"
+#include "model/fields/field_collection.h"
 #include "model/story/piece_table.h"
 #include "model/story/runs.h"
 #include "model/tables/table.h"
@@ -45,22 +47,22 @@ model::InputPosition& StoryBuilder::objectInsertionPosition()
     return position_;
 }
 
-void StoryBuilder::beginField()
+void StoryBuilder::beginField(bool locked)
 {
     if (ignoredFields_ > 0 || static_cast<int32_t>(fields_.size()) >= kMaxFieldDepth) {
         ++ignoredFields_;
         return;
     }
     insertMark(model::RunKind::FieldCodeStart);
-    fields_.push_back(false);
+    fields_.push_back({false, locked});
 }
 
 void StoryBuilder::separateField()
 {
-    if (ignoredFields_ > 0 || fields_.empty() || fields_.back())
+    if (ignoredFields_ > 0 || fields_.empty() || fields_.back().separated)
         return;
     insertMark(model::RunKind::FieldCodeEnd);
-    fields_.back() = true;
+    fields_.back().separated = true;
 }
 
 void StoryBuilder::endField()
@@ -71,9 +73,22 @@ void StoryBuilder::endField()
     }
     if (fields_.empty())
         return; // an end without a begin
-    separateField();
-    insertMark(model::RunKind::FieldResultEnd);
+    flushPendingParagraph();
+    closeField();
+}
+
+void StoryBuilder::closeField()
+{
+    const OpenField field = fields_.back();
     fields_.pop_back();
+    if (!field.separated)
+        pieceTable_->insertObjectRun(position_, model::RunKind::FieldCodeEnd);
+    pieceTable_->insertObjectRun(position_, model::RunKind::FieldResultEnd);
+    if (!field.locked)
+        return;
+    const RunIndex resultEnd = pieceTable_->findPosition(position_.logPosition - 1).runIndex;
+    if (model::Field* made = pieceTable_->fields().findFieldByResultEnd(resultEnd))
+        made->setLockedCore(true);
 }
 
 bool StoryBuilder::canEndSection() const noexcept
@@ -241,11 +256,8 @@ void StoryBuilder::endTable(int32_t styleIndex, int32_t propertiesIndex, const s
 bool StoryBuilder::finish()
 {
     // Fields still open end with the last paragraph (which keeps waiting for its mark).
-    for (; !fields_.empty(); fields_.pop_back()) {
-        if (!fields_.back())
-            pieceTable_->insertObjectRun(position_, model::RunKind::FieldCodeEnd);
-        pieceTable_->insertObjectRun(position_, model::RunKind::FieldResultEnd);
-    }
+    while (!fields_.empty())
+        closeField();
     while (!tables_.empty() || flattenedTables_ > 0)
         endTable(0, 0, {});
     for (std::unique_ptr<model::Table>& table : finishedTables_) {

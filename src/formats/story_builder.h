@@ -81,11 +81,12 @@ public:
     /// The story's bookmark marks, made into bookmarks by finish().
     [[nodiscard]] BookmarkCollector& bookmarks() noexcept { return bookmarks_; }
 
-    void beginField();
+    /// A locked field keeps its result when fields are updated.
+    void beginField(bool locked = false);
     void separateField();
     void endField();
     /// Inside a field's code (between its begin and separator).
-    [[nodiscard]] bool isInFieldCode() const noexcept { return !fields_.empty() && !fields_.back(); }
+    [[nodiscard]] bool isInFieldCode() const noexcept { return !fields_.empty() && !fields_.back().separated; }
 
     /// Whether a paragraph ending here may end a section: main story, outside tables.
     [[nodiscard]] bool canEndSection() const noexcept;
@@ -122,6 +123,10 @@ private:
         int32_t exceptionIndex = 0;
         std::vector<CellInProgress> cells;
     };
+    struct OpenField {
+        bool separated = false; // past its separator
+        bool locked = false;
+    };
     struct TableInProgress {
         std::vector<RowInProgress> rows;
         bool full = false;     // no more rows or cells are taken (kMaxTableCells, kMaxCellsPerRow)
@@ -130,6 +135,9 @@ private:
 
     /// Inserts the mark of the paragraph waiting for one.
     void flushPendingParagraph();
+    /// Inserts the innermost open field's missing separator and its result end mark, which makes
+    /// it a field of the story, and closes it.
+    void closeField();
     void applyParagraphEnd(ParagraphIndex paragraphIndex, const ParagraphEnd& end);
     [[nodiscard]] bool isRecordingCells() const noexcept { return flattenedTables_ == 0 && !tables_.empty(); }
 
@@ -140,7 +148,7 @@ private:
     ParagraphIndex lastEndedParagraph_{-1};
     int64_t paragraphsEnded_ = 0;
     size_t lastParagraphTableDepth_ = 0; // the table depth the last ended paragraph was read at
-    std::vector<bool> fields_;            // open fields: whether each has passed its separator
+    std::vector<OpenField> fields_;
     int32_t ignoredFields_ = 0;
     std::vector<TableInProgress> tables_;
     int32_t flattenedTables_ = 0;

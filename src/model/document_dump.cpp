@@ -344,6 +344,8 @@ void dumpSection(std::string& out, const DocumentModel& documentModel, int32_t i
         out += " different-first-page";
     if (section.pageNumbering().firstPageNumber >= 0)
         out += " first-page-number=" + std::to_string(section.pageNumbering().firstPageNumber);
+    if (section.pageNumbering().chapterSeparator != 0)
+        out += " chapter-separator=" + quoted(std::u16string(1, section.pageNumbering().chapterSeparator));
     if (section.lineNumbering().step != 0)
         out += " line-numbers=" + std::to_string(section.lineNumbering().step);
     // Headers and footers by their place in the story list below.
@@ -377,6 +379,10 @@ void dumpStyles(std::string& out, const DocumentModel& documentModel)
         describe(style, index, "paragraph");
         if (style.nextParagraphStyle())
             out += " next=" + quoted(style.nextParagraphStyle()->styleName());
+        if (const CharacterStyle* linked = styles.links().linkedCharacterStyle(style))
+            out += " link=" + quoted(linked->styleName());
+        if (style.autoUpdate())
+            out += " auto-update";
         if (style.ownNumberingListIndex() != ParagraphStyle::kInheritNumbering)
             out += " list=" + std::to_string(style.ownNumberingListIndex()) + "/" + std::to_string(style.ownListLevelIndex());
         out += "\n   ";
@@ -390,6 +396,14 @@ void dumpStyles(std::string& out, const DocumentModel& documentModel)
         describe(style, index, "character");
         out += "\n   ";
         dumpCharacterFormatting(out, styles.mergedWithDefaultCharacterProperties(style));
+        out += "\n";
+    }
+    // Cell styles, which documents seldom have, with the cell formatting of their own.
+    for (int32_t index = 0; index < styles.tableCellStyles().count(); ++index) {
+        const TableCellStyle& style = styles.tableCellStyles()[index];
+        describe(style, index, "table-cell");
+        dumpProperties(out, TableCellPropertyTable::kRows,
+                       documentModel.cache().tableCellPropertiesCache()[style.formatting().cellPropertiesIndex]);
         out += "\n";
     }
 }
@@ -473,6 +487,10 @@ void dumpNumbering(std::string& out, const DocumentModel& documentModel)
 std::string dumpDocument(const DocumentModel& documentModel)
 {
     std::string out = std::string("document format=") + formatName(documentModel.documentFormat()) + "\n";
+    const WebSettings& web = documentModel.documentInfo().webSettings;
+    if (web.isBodyMarginsSet())
+        out += "web body margins=" + std::to_string(web.leftMargin) + "/" + std::to_string(web.rightMargin) + "/" +
+               std::to_string(web.topMargin) + "/" + std::to_string(web.bottomMargin) + "\n";
     for (int32_t index = 0; index < documentModel.sectionCount(); ++index)
         dumpSection(out, documentModel, index);
     dumpStyles(out, documentModel);

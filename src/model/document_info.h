@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/formatting/alpha_color.h"
+#include "model/web_settings.h"
 
 #include <cstdint>
 
@@ -16,6 +17,7 @@ struct DocumentInfo {
     AlphaColor pageBackColor = kEmptyColor;
     bool displayBackgroundShape = false;
     UpdateDocVariablesBeforePrint updateDocVariablesBeforePrint = UpdateDocVariablesBeforePrint::Auto;
+    WebSettings webSettings;
 
     bool operator==(const DocumentInfo&) const = default;
 };

@@ -4,6 +4,8 @@
 #include "formats/docx_test_support.h"
 #include "formats/xml/xml_reader.h"
 #include "formats/zip/zip_stream_reader.h"
+#include "model/fields/field.h"
+#include "model/fields/field_collection.h"
 #include "model/numbering/default_numbering_list_helper.h"
 #include "model/numbering/document_numbering.h"
 #include "model/pictures/paragraph_frames.h"
@@ -217,6 +219,93 @@ TEST(DocxWriterTest, DocumentVariablesReadBackTheSame)
     EXPECT_EQ(again.variables().variables(), expected);
 }
 
+/// A document with what a round trip used to drop: locked fields, linked styles, a style that
+/// takes in direct formatting, cell styles, web margins and a chapter separator.
+std::vector<uint8_t> attributesDocument()
+{
+    const std::string body =
+        R"(<w:p><w:r><w:fldChar w:fldCharType="begin" w:fldLock="1"/></w:r><w:r><w:instrText xml:space="preserve"> DATE </w:instrText></w:r>)"
+        R"(<w:r><w:fldChar w:fldCharType="separate"/></w:r><w:r><w:t>frozen</w:t></w:r><w:r><w:fldChar w:fldCharType="end"/></w:r></w:p>)"
+        R"(<w:p><w:r><w:fldChar w:fldCharType="begin" w:dirty="true"/></w:r><w:r><w:instrText xml:space="preserve"> DATE </w:instrText></w:r>)"
+        R"(<w:r><w:fldChar w:fldCharType="separate"/></w:r><w:r><w:t>stale</w:t></w:r><w:r><w:fldChar w:fldCharType="end"/></w:r></w:p>)"
+        R"(<w:p><w:fldSimple w:instr=" AUTHOR " w:fldLock="on"><w:r><w:t>Me</w:t></w:r></w:fldSimple></w:p>)"
+        R"(<w:p><w:r><w:fldChar w:fldCharType="begin" w:disableUpdate="1"/></w:r><w:r><w:instrText xml:space="preserve"> TIME </w:instrText></w:r>)"
+        R"(<w:r><w:fldChar w:fldCharType="separate"/></w:r><w:r><w:t>noon</w:t></w:r><w:r><w:fldChar w:fldCharType="end"/></w:r></w:p>)"
+        R"(<w:p><w:pPr><w:pStyle w:val="Q"/></w:pPr><w:r><w:rPr><w:rStyle w:val="QC"/></w:rPr><w:t>quoted</w:t></w:r></w:p>)"
+        R"(<w:sectPr><w:pgNumType w:chapSep="emDash"/></w:sectPr>)";
+    // "Q" and "QC" name each other; "H" is named by "HC" alone, and "Lone" names no style there is.
+    const std::string styles = std::string("<w:styles ") + testing::kWordNamespaces + ">" +
+                               R"(<w:style w:type="paragraph" w:styleId="Q"><w:name w:val="Quote"/><w:link w:val="QC"/><w:autoRedefine/>)"
+                               R"(<w:pPr><w:ind w:left="720"/></w:pPr><w:rPr><w:i/></w:rPr></w:style>)"
+                               R"(<w:style w:type="character" w:styleId="QC"><w:name w:val="Quote Char"/><w:link w:val="Q"/><w:rPr><w:i/></w:rPr></w:style>)"
+                               R"(<w:style w:type="paragraph" w:styleId="H"><w:name w:val="Heading"/><w:rPr><w:b/></w:rPr></w:style>)"
+                               R"(<w:style w:type="character" w:styleId="HC"><w:name w:val="Heading Char"/><w:link w:val="H"/><w:rPr><w:b/><w:u w:val="single"/></w:rPr></w:style>)"
+                               R"(<w:style w:type="paragraph" w:styleId="Lone"><w:name w:val="Lone"/><w:link w:val="Nowhere"/><w:autoRedefine w:val="0"/></w:style>)"
+                               R"(<w:style w:type="tableCell" w:default="1" w:styleId="CB"><w:name w:val="Cell Base"/><w:tcPr><w:noWrap/></w:tcPr></w:style>)"
+                               R"(<w:style w:type="tableCell" w:styleId="CD"><w:name w:val="Cell Derived"/><w:basedOn w:val="CB"/>)"
+                               R"(<w:tcPr><w:vAlign w:val="bottom"/></w:tcPr></w:style></w:styles>)";
+    // The first division is not the body's and is passed over.
+    const std::string webSettings = std::string("<w:webSettings ") + testing::kWordNamespaces + ">" +
+                                    R"(<w:divs><w:div w:id="5"><w:marLeft w:val="9"/><w:marRight w:val="9"/><w:marTop w:val="9"/><w:marBottom w:val="9"/></w:div>)"
+                                    R"(<w:div w:id="6"><w:bodyDiv w:val="1"/><w:marLeft w:val="100"/><w:marRight w:val="-200"/>)"
+                                    R"(<w:marTop w:val="300"/><w:marBottom w:val="400"/><w:divsChild><w:div w:id="8"><w:bodyDiv/></w:div></w:divsChild>)"
+                                    R"(</w:div></w:divs></w:webSettings>)";
+    return makeDocx(body, {{"word/styles.xml", styles}, {"word/webSettings.xml", webSettings}});
+}
+
+TEST(DocxWriterTest, FieldLocksStyleLinksWebMarginsAndChapterSeparatorsReadBackTheSame)
+{
+    model::DocumentModel document;
+    loadDocx(document, attributesDocument(), false);
+    const model::FieldCollection& fields = document.mainPieceTable().fields();
+    ASSERT_EQ(fields.count(), 4);
+    // The begin mark's lock, the simple field's lock and the older "disableUpdate" spelling lock;
+    // "dirty" does not.
+    EXPECT_TRUE(fields[0].isLocked());
+    EXPECT_FALSE(fields[1].isLocked());
+    EXPECT_TRUE(fields[2].isLocked());
+    EXPECT_TRUE(fields[3].isLocked());
+    for (int32_t index = 0; index < fields.count(); ++index)
+        EXPECT_FALSE(fields[index].disableUpdate()) << index;
+
+    const model::DocumentStyles& styles = document.styles();
+    const auto paragraphStyle = [&](std::u16string_view name) -> const model::ParagraphStyle& {
+        return styles.paragraphStyles()[styles.paragraphStyles().styleIndexByName(name, false)];
+    };
+    const auto characterStyle = [&](std::u16string_view name) -> const model::CharacterStyle* {
+        return &styles.characterStyles()[styles.characterStyles().styleIndexByName(name, false)];
+    };
+    EXPECT_EQ(styles.links().linkedCharacterStyle(paragraphStyle(u"Quote")), characterStyle(u"Quote Char"));
+    EXPECT_EQ(styles.links().linkedCharacterStyle(paragraphStyle(u"Heading")), characterStyle(u"Heading Char"));
+    EXPECT_EQ(styles.links().linkedCharacterStyle(paragraphStyle(u"Lone")), nullptr);
+    // Each side of a pair keeps its own formatting.
+    EXPECT_TRUE(document.cache().characterFormattingCache()[characterStyle(u"Heading Char")->characterPropertiesIndex()].uses(
+        model::UsedCharacterFormattingOption::UseFontUnderlineType));
+    EXPECT_TRUE(paragraphStyle(u"Quote").autoUpdate());
+    EXPECT_FALSE(paragraphStyle(u"Lone").autoUpdate());
+    ASSERT_EQ(styles.tableCellStyles().count(), 2);
+    EXPECT_EQ(styles.tableCellStyles()[1].parent(), &styles.tableCellStyles()[0]);
+
+    const model::WebSettings& web = document.documentInfo().webSettings;
+    EXPECT_EQ(web, (model::WebSettings{100, -200, 300, 400}));
+    EXPECT_EQ(document.section(SectionIndex(0)).pageNumbering().chapterSeparator, u'\u2014');
+
+    const std::vector<uint8_t> package = saveDocx(document);
+    const std::string xml = partText(package, "word/document.xml");
+    EXPECT_EQ(xml.find("disableUpdate"), std::string::npos) << xml;
+    size_t locks = 0;
+    for (size_t at = xml.find("w:fldLock=\"1\""); at != std::string::npos; at = xml.find("w:fldLock=\"1\"", at + 1))
+        ++locks;
+    EXPECT_EQ(locks, 3u);
+    EXPECT_NE(xml.find("w:chapSep=\"emDash\""), std::string::npos);
+    EXPECT_NE(partText(package, "word/styles.xml").find("<w:autoRedefine w:val=\"1\"/>"), std::string::npos);
+    EXPECT_NE(partText(package, "word/webSettings.xml").find("<w:bodyDiv w:val=\"1\"/><w:marLeft w:val=\"100\"/>"), std::string::npos);
+    EXPECT_NE(partText(package, "word/_rels/document.xml.rels").find("relationships/webSettings\" Target=\"webSettings.xml\""),
+              std::string::npos);
+    EXPECT_NE(partText(package, "[Content_Types].xml").find("/word/webSettings.xml"), std::string::npos);
+    testing::expectRoundTrip(document);
+}
+
 TEST(DocxWriterTest, EmptyDocumentHasTheFixedParts)
 {
     model::DocumentModel document;
@@ -304,6 +393,11 @@ const std::map<std::string, std::vector<std::string>>& schemaSequences()
                    "unhideWhenUsed", "qFormat", "locked", "personal", "personalCompose", "personalReply", "rsid", "pPr", "rPr",
                    "tblPr", "trPr", "tcPr", "tblStylePr"}},
         {"tblStylePr", {"pPr", "rPr", "tblPr", "trPr", "tcPr"}},
+        {"webSettings", {"frameset", "divs", "encoding", "optimizeForBrowser", "relyOnVML", "allowPNG", "doNotRelyOnCSS",
+                         "doNotSaveAsSingleFile", "doNotOrganizeInFolder", "doNotUseLongFileNames", "pixelsPerInch", "targetScreenSz",
+                         "saveSmartTagsAsXml"}},
+        {"divs", {"div"}},
+        {"div", {"blockQuote", "bodyDiv", "marLeft", "marRight", "marTop", "marBottom", "divBdr", "divsChild"}},
         {"settings", {"writeProtection", "view", "zoom", "removePersonalInformation", "removeDateAndTime", "doNotDisplayPageBoundaries",
                       "displayBackgroundShape", "printPostScriptOverText", "printFractionalCharacterWidth", "printFormsData",
                       "embedTrueTypeFonts", "embedSystemFonts", "saveSubsetFonts", "saveFormsData", "mirrorMargins",
@@ -468,12 +562,15 @@ TEST(DocxWriterTest, ElementsFollowTheSchemaSequences)
     const std::string sections =
         R"(<w:p><w:pPr><w:sectPr><w:footnotePr><w:numFmt w:val="lowerRoman"/></w:footnotePr><w:type w:val="oddPage"/>)"
         R"(<w:pgSz w:w="100" w:h="200"/><w:pgMar w:left="1"/><w:paperSrc w:first="2" w:other="3"/><w:lnNumType w:countBy="5"/>)"
-        R"(<w:pgNumType w:start="3" w:fmt="upperRoman"/><w:cols w:num="2"/><w:vAlign w:val="center"/><w:titlePg/>)"
+        R"(<w:pgNumType w:start="3" w:fmt="upperRoman" w:chapSep="colon"/><w:cols w:num="2"/><w:vAlign w:val="center"/><w:titlePg/>)"
         R"(<w:textDirection w:val="tbRl"/></w:sectPr></w:pPr></w:p>)";
     const std::string styles = std::string(R"(<w:styles )") + testing::kWordNamespaces + ">" +
                                R"(<w:style w:type="paragraph" w:styleId="S"><w:name w:val="S"/><w:basedOn w:val="S0"/><w:next w:val="S"/>)"
-                               R"(<w:hidden/><w:semiHidden/><w:qFormat/>)" + properties + R"(<w:rPr><w:i/></w:rPr></w:style>)" +
-                               R"(<w:style w:type="character" w:styleId="C"><w:name w:val="C"/><w:rPr><w:b/></w:rPr></w:style>)" +
+                               R"(<w:link w:val="C"/><w:autoRedefine/><w:hidden/><w:semiHidden/><w:qFormat/>)" + properties +
+                               R"(<w:rPr><w:i/></w:rPr></w:style>)" +
+                               R"(<w:style w:type="character" w:styleId="C"><w:name w:val="C"/><w:link w:val="S"/><w:rPr><w:b/></w:rPr></w:style>)" +
+                               R"(<w:style w:type="tableCell" w:styleId="TC"><w:name w:val="TC"/><w:pPr><w:jc w:val="center"/></w:pPr>)" +
+                               R"(<w:rPr><w:b/></w:rPr><w:tcPr><w:noWrap/></w:tcPr></w:style>)" +
                                R"(<w:style w:type="table" w:styleId="T"><w:name w:val="T"/><w:tblPr><w:tblW w:w="1" w:type="dxa"/></w:tblPr>)" +
                                R"(<w:trPr><w:cantSplit/></w:trPr><w:tcPr><w:noWrap/></w:tcPr><w:tblStylePr w:type="firstRow"><w:rPr><w:b/></w:rPr>)" +
                                R"(<w:tcPr><w:vAlign w:val="bottom"/></w:tcPr></w:tblStylePr></w:style></w:styles>)";
@@ -498,8 +595,13 @@ TEST(DocxWriterTest, ElementsFollowTheSchemaSequences)
     model::DocumentModel read;
     loadDocx(read, makeDocx("<w:p>" + properties + run + "</w:p>" + listParagraphs + table + sections + "<w:p/>",
                             {{"word/styles.xml", styles.substr(0, styles.size() - std::string("</w:styles>").size()) + listStyles},
-                             {"word/numbering.xml", numbering}}));
+                             {"word/numbering.xml", numbering},
+                             {"word/webSettings.xml", std::string("<w:webSettings ") + testing::kWordNamespaces +
+                                                          R"(><w:divs><w:div w:id="7"><w:bodyDiv/><w:marLeft w:val="1"/>)"
+                                                          R"(<w:marRight w:val="2"/><w:marTop w:val="3"/><w:marBottom w:val="4"/>)"
+                                                          R"(</w:div></w:divs></w:webSettings>)"}}));
     ASSERT_EQ(read.numbering().numberingListCount(), 2);
+    ASSERT_TRUE(read.documentInfo().webSettings.isBodyMarginsSet());
 
     model::DocumentModel drawings(nullptr, &model::testCodec());
     testing::buildDrawingDocument(drawings);

@@ -2,6 +2,7 @@
 
 #include "model/bookmarks/bookmark_collection.h"
 #include "model/document_model.h"
+#include "model/fields/field.h"
 #include "model/fields/field_collection.h"
 #include "model/model_integrity_checker.h"
 #include "model/story/piece_table.h"
@@ -62,6 +63,7 @@ TEST(StoryBuilderTest, CallsMakeTheStoryReadersExpect)
         int32_t tables = 0;
         int32_t fields = 0;
         int32_t bookmarks = 0;
+        int32_t lockedFields = 0;
     };
     const Case cases[] = {
         {"an empty story keeps its one paragraph", [](StoryBuilder&) {}, u"\r"},
@@ -93,6 +95,20 @@ TEST(StoryBuilderTest, CallsMakeTheStoryReadersExpect)
              story.insertText(u"PAGE");
          },
          u"{PAGE}\u203A\r", 1, 0, 1},
+        {"a locked field keeps its lock, also when it closes at the end",
+         [](StoryBuilder& story) {
+             story.beginField(true);
+             story.insertText(u"DATE");
+             story.separateField();
+             story.insertText(u"x");
+             story.endField();
+             story.beginField();
+             story.insertText(u"PAGE");
+             story.endField();
+             story.beginField(true);
+             story.insertText(u"TIME");
+         },
+         u"{DATE}x\u203A{PAGE}\u203A{TIME}\u203A\r", 1, 0, 3, 0, 2},
         {"fields nested too deep are left out in pairs",
          [](StoryBuilder& story) {
              for (int32_t depth = 0; depth <= StoryBuilder::kMaxFieldDepth; ++depth)
@@ -127,6 +143,10 @@ TEST(StoryBuilderTest, CallsMakeTheStoryReadersExpect)
         EXPECT_EQ(story.tableCellsManager().tableCount(), c.tables);
         EXPECT_EQ(story.fields().count(), c.fields);
         EXPECT_EQ(story.bookmarkCollection().count(), c.bookmarks);
+        int32_t locked = 0;
+        for (int32_t index = 0; index < story.fields().count(); ++index)
+            locked += story.fields()[index].isLocked() ? 1 : 0;
+        EXPECT_EQ(locked, c.lockedFields);
     }
 }
 

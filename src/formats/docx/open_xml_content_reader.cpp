@@ -149,6 +149,8 @@ void OpenXmlImporter::readRunContent(XmlReader& reader, StoryBuilder& story, int
         const std::string_view type = trimBlanks(OpenXmlAttributes::text(reader, "type").value_or("textWrapping"));
         const char16_t character = type == "page" ? u'\f' : type == "column" ? u'\x0E' : model::kLineBreak;
         story.insertText(std::u16string_view(&character, 1));
+    } else if (name == "spr") {
+        story.insertMark(model::RunKind::Separator);
     } else if (name == "cr") {
         story.insertText(std::u16string_view(&model::kLineBreak, 1));
     } else if (name == "noBreakHyphen") {
@@ -169,8 +171,10 @@ void OpenXmlImporter::readRunContent(XmlReader& reader, StoryBuilder& story, int
         }
     } else if (name == "fldChar") {
         const std::string_view type = trimBlanks(OpenXmlAttributes::text(reader, "fldCharType").value_or(""));
+        // "dirty" (the result is stale) is left to the update pass after loading, which decides
+        // per field type; the model keeps no such mark, so it is not written back either.
         if (type == "begin")
-            story.beginField();
+            story.beginField(isLockedField(reader));
         else if (type == "separate")
             story.separateField();
         else if (type == "end")
@@ -197,6 +201,12 @@ void OpenXmlImporter::readRunContent(XmlReader& reader, StoryBuilder& story, int
     }
     // Note marks inside notes and the rest are not read yet.
     reader.skipSubtree();
+}
+
+bool OpenXmlImporter::isLockedField(const XmlReader& reader) const
+{
+    // Some files mark the lock "disableUpdate" instead of the standard "fldLock".
+    return attributes_.onOff(reader, "fldLock", false) || attributes_.onOff(reader, "disableUpdate", false);
 }
 
 void OpenXmlImporter::readNoteReference(XmlReader& reader, StoryBuilder& story, model::RunKind kind)
@@ -249,7 +259,7 @@ void OpenXmlImporter::readSimpleField(XmlReader& reader, StoryBuilder& story)
         return;
     }
     story.setCharacterFormatting(model::DocumentCache::kEmptyPropertiesIndex, 0);
-    story.beginField();
+    story.beginField(isLockedField(reader));
     insertRunText(story, core::utf8ToUtf16(instruction));
     story.separateField();
     forEachChildElement(reader, [&] { readParagraphContent(reader, story); });

@@ -5,6 +5,8 @@
 #include "formats/docx/open_xml_property_writer.h"
 #include "formats/docx/open_xml_values.h"
 #include "model/document_model.h"
+#include "model/fields/field.h"
+#include "model/fields/field_collection.h"
 #include "model/pictures/floating_object_anchor_run.h"
 #include "model/pictures/inline_picture_run.h"
 #include "model/pictures/paragraph_frames.h"
@@ -68,6 +70,7 @@ std::vector<uint8_t> OpenXmlExporter::exportContent()
         writeNotesPart(true);
     if (!endNotes_.empty())
         writeNotesPart(false);
+    writeWebSettingsPart();
     writePackageParts();
     return package_.finish();
 }
@@ -431,18 +434,21 @@ void OpenXmlExporter::exportTextRun(const model::PieceTable& pieceTable, RunInde
     writeRunText(pieceTable, runIndex, std::u16string_view(text).substr(written));
 }
 
-void OpenXmlExporter::writeFieldCharacter(const model::PieceTable& pieceTable, RunIndex runIndex, std::string_view type)
+void OpenXmlExporter::writeFieldCharacter(const model::PieceTable& pieceTable, RunIndex runIndex, std::string_view type, bool locked)
 {
     startRun(pieceTable, runIndex);
     writer_->startElement("w:fldChar");
     writer_->attribute("w:fldCharType", type);
+    if (locked)
+        writer_->attribute("w:fldLock", "1");
     writer_->endElement();
     writer_->endElement();
 }
 
 void OpenXmlExporter::exportFieldCodeStartRun(const model::PieceTable& pieceTable, RunIndex runIndex)
 {
-    writeFieldCharacter(pieceTable, runIndex, "begin");
+    const model::Field* field = pieceTable.fields().findFieldByCodeStart(runIndex);
+    writeFieldCharacter(pieceTable, runIndex, "begin", field && field->isLocked());
     fields_.push_back(false);
     ++fieldsInCode_;
 }
@@ -549,6 +555,8 @@ void OpenXmlExporter::writeImageRelations(const std::string& partName, const std
 void OpenXmlExporter::writePackageParts()
 {
     relations_.emplace_back("RelStyle1", "styles", "styles.xml");
+    if (documentModel_.documentInfo().webSettings.isBodyMarginsSet())
+        relations_.emplace_back("RelWebSettings1", "webSettings", "webSettings.xml");
     relations_.emplace_back("RelNum1", "numbering", "numbering.xml");
     relations_.emplace_back("RelSettings1", "settings", "settings.xml");
 

@@ -46,6 +46,8 @@ private:
     void writeNumberingPart();
     void writeSettingsPart();
     void writeNotesPart(bool footNotes);
+    /// Only when the document's body has web margins (open_xml_web_settings_writer.cpp).
+    void writeWebSettingsPart();
     void writePackageParts();
     /// Starts the root of a part that holds text, with the namespaces text needs.
     void startStoryRoot(std::string_view name);
@@ -89,7 +91,8 @@ private:
     void exportSeparatorRun(const model::PieceTable&, RunIndex) override {}
     void exportFootNoteRun(const model::PieceTable& pieceTable, RunIndex runIndex, int32_t number) override;
     void exportEndNoteRun(const model::PieceTable& pieceTable, RunIndex runIndex, int32_t number) override;
-    void writeFieldCharacter(const model::PieceTable& pieceTable, RunIndex runIndex, std::string_view type);
+    /// `locked` marks a field begin whose result updates keep.
+    void writeFieldCharacter(const model::PieceTable& pieceTable, RunIndex runIndex, std::string_view type, bool locked = false);
     void writeNoteReference(const model::PieceTable& pieceTable, RunIndex runIndex, bool footNote);
 
     ZIPStreamWriter package_;

@@ -122,6 +122,10 @@ void OpenXmlImporter::importPackage(std::span<const uint8_t> bytes)
             readSettings(*reader);
     }
     importTheme();
+    if (const std::optional<std::string> webSettings = findRelatedPart("webSettings", "webSettings.xml")) {
+        if (std::unique_ptr<XmlReader> reader = openPart(*webSettings, "webSettings", storage))
+            readWebSettings(*reader);
+    }
     OpenXmlStyleNumbering styleNumbering;
     importStyles(styleNumbering);
     importNumbering(styleNumbering);

@@ -88,6 +88,8 @@ private:
     void readSettings(XmlReader& reader);
     /// "docVars": the variables DOCVARIABLE fields show.
     void readDocumentVariables(XmlReader& reader);
+    /// The web settings part (open_xml_web_settings_reader.cpp): the body division's margins.
+    void readWebSettings(XmlReader& reader);
 
     // Alternative-format chunks (open_xml_alternative_format_chunks.cpp).
     /// Notes the part an "altChunk" names and where its content goes.
@@ -107,6 +109,8 @@ private:
     void readRunContent(XmlReader& reader, StoryBuilder& story, int32_t propertiesIndex, int32_t styleIndex);
     void readHyperlink(XmlReader& reader, StoryBuilder& story);
     void readSimpleField(XmlReader& reader, StoryBuilder& story);
+    /// Whether the "fldChar" begin or "fldSimple" the reader is on locks its field.
+    [[nodiscard]] bool isLockedField(const XmlReader& reader) const;
     void readNoteReference(XmlReader& reader, StoryBuilder& story, model::RunKind kind);
     /// "bookmarkStart" and "bookmarkEnd" (open_xml_bookmark_reader.cpp); false for other elements.
     bool readBookmarkMark(XmlReader& reader, StoryBuilder& story);

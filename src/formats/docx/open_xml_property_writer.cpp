@@ -408,12 +408,16 @@ void OpenXmlPropertyWriter::writeSectionSettings(XmlWriter& writer, const model:
         writer.attribute("w:restart", wordOf(kLineNumberingRestartWords, lineNumbering.numberingRestartType, "newPage"));
         writer.endElement();
     }
-    if (!pageNumbering.continueNumbering || pageNumbering.numberingFormat != model::NumberingFormat::Decimal) {
+    // A separator the file format has no word for is left out.
+    const std::string_view chapterSeparator = wordOf(kChapterSeparatorWords, pageNumbering.chapterSeparator);
+    if (!pageNumbering.continueNumbering || pageNumbering.numberingFormat != model::NumberingFormat::Decimal || !chapterSeparator.empty()) {
         writer.startElement("w:pgNumType");
         if (pageNumbering.numberingFormat != model::NumberingFormat::Decimal)
             writer.attribute("w:fmt", numberingFormatWord(pageNumbering.numberingFormat));
         if (!pageNumbering.continueNumbering)
             writer.attribute("w:start", std::max(pageNumbering.firstPageNumber, 0));
+        if (!chapterSeparator.empty())
+            writer.attribute("w:chapSep", chapterSeparator);
         writer.endElement();
     }
     writer.startElement("w:cols");

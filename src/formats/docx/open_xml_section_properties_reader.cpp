@@ -137,11 +137,8 @@ void OpenXmlPropertyReader::readSectionProperties(XmlReader& reader, OpenXmlSect
             }
             if (const std::optional<std::string_view> format = OpenXmlAttributes::text(reader, "fmt"))
                 numbering.numberingFormat = numberingFormatOf(trimBlanks(*format)).value_or(numbering.numberingFormat);
-            if (const std::optional<std::string_view> separator = OpenXmlAttributes::text(reader, "chapSep")) {
-                const std::string_view word = trimBlanks(*separator);
-                numbering.chapterSeparator = word == "hyphen" ? u'-' : word == "period" ? u'.' : word == "colon" ? u':'
-                                           : word == "emDash" ? u'\u2014' : word == "enDash" ? u'\u2013' : u'.';
-            }
+            if (const std::optional<std::string_view> separator = OpenXmlAttributes::text(reader, "chapSep"))
+                numbering.chapterSeparator = valueOf(kChapterSeparatorWords, trimBlanks(*separator)).value_or(u'.');
         } else if (name == "paperSrc") {
             properties.general.firstPagePaperSource = std::max(attributes_.integer(reader, "first", 0), 0);
             properties.general.otherPagePaperSource = std::max(attributes_.integer(reader, "other", 0), 0);

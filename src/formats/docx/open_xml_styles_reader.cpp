@@ -16,6 +16,9 @@ struct StyleRead {
     std::u16string name;
     std::string basedOn;
     std::string next;
+    /// The style of the other kind that carries the same formatting.
+    std::string link;
+    bool autoRedefine = false;
     bool hidden = false;
     bool semiHidden = false;
     bool primary = false;
@@ -43,7 +46,8 @@ template <typename Style>
 int32_t styleSlot(model::DocumentModel& documentModel, model::StyleCollection<Style>& styles,
                   std::unordered_map<std::u16string, int32_t>& names, const StyleRead& read)
 {
-    if (read.isDefault)
+    // Cell styles have no built-in default to fill.
+    if (read.isDefault && styles.count() > 0)
         return 0;
     if (names.empty()) {
         for (int32_t index = styles.count() - 1; index >= 0; --index)
@@ -188,6 +192,10 @@ void OpenXmlStylesReader::readStyle(XmlReader& reader, std::vector<StyleLinks>& 
             read.basedOn = std::string(OpenXmlAttributes::text(reader, "val").value_or(""));
         else if (name == "next")
             read.next = std::string(OpenXmlAttributes::text(reader, "val").value_or(""));
+        else if (name == "link")
+            read.link = std::string(OpenXmlAttributes::text(reader, "val").value_or(""));
+        else if (name == "autoRedefine")
+            read.autoRedefine = attributes_.onOff(reader, "val", true);
         else if (name == "hidden")
             read.hidden = attributes_.onOff(reader, "val", true);
         else if (name == "semiHidden")
@@ -217,7 +225,7 @@ void OpenXmlStylesReader::readStyle(XmlReader& reader, std::vector<StyleLinks>& 
     model::DocumentCache& cache = documentModel_.cache();
     model::DocumentStyles& styles = documentModel_.styles();
     model::StyleBase* style = nullptr;
-    StyleLinks link{model::StyleType::ParagraphStyle, 0, read.basedOn, read.next};
+    StyleLinks link{model::StyleType::ParagraphStyle, 0, read.basedOn, read.next, read.link};
     if (read.type == "paragraph") {
         const int32_t index = styleSlot(documentModel_, styles.paragraphStyles(), paragraphStyleNames_, read);
         model::ParagraphStyle& paragraphStyle = styles.paragraphStyles()[index];
@@ -228,6 +236,7 @@ void OpenXmlStylesReader::readStyle(XmlReader& reader, std::vector<StyleLinks>& 
             paragraphStyle.setTabsIndex(tabsIndex);
         if (read.paragraph.frame)
             paragraphStyle.setFrameFormattingIndex(cache.pictureCaches().paragraphFrameFormattingCache.add(*read.paragraph.frame));
+        paragraphStyle.setAutoUpdate(read.autoRedefine);
         styleIds_.paragraph[read.id] = index;
         if (read.paragraph.numbering)
             numbering_.paragraphStyles.emplace_back(index, *read.paragraph.numbering);
@@ -238,7 +247,7 @@ void OpenXmlStylesReader::readStyle(XmlReader& reader, std::vector<StyleLinks>& 
         model::CharacterStyle& characterStyle = styles.characterStyles()[index];
         characterStyle.setCharacterPropertiesIndexInitial(cache.characterFormattingCache().add(read.character));
         styleIds_.character[read.id] = index;
-        link = {model::StyleType::CharacterStyle, index, read.basedOn, {}};
+        link = {model::StyleType::CharacterStyle, index, read.basedOn, {}, read.link};
         style = &characterStyle;
     } else if (read.type == "table") {
         const int32_t index = styleSlot(documentModel_, styles.tableStyles(), tableStyleNames_, read);
@@ -247,7 +256,7 @@ void OpenXmlStylesReader::readStyle(XmlReader& reader, std::vector<StyleLinks>& 
         for (const auto& [part, partRead] : conditionalParts)
             tableStyle.formattingCore(part) = tableStyleFormatting(cache, partRead);
         styleIds_.table[read.id] = index;
-        link = {model::StyleType::TableStyle, index, read.basedOn, {}};
+        link = {model::StyleType::TableStyle, index, read.basedOn, {}, {}};
         style = &tableStyle;
     } else if (read.type == "numbering") {
         // A numbering style stands for the list its "numPr" names; lists linked to it find it by id.
@@ -256,10 +265,17 @@ void OpenXmlStylesReader::readStyle(XmlReader& reader, std::vector<StyleLinks>& 
         styleIds_.numbering[read.id] = index;
         if (read.paragraph.numbering && read.paragraph.numbering->numberingId)
             numbering_.numberingStyles.emplace_back(index, *read.paragraph.numbering->numberingId);
-        link = {model::StyleType::NumberingListStyle, index, {}, {}};
+        link = {model::StyleType::NumberingListStyle, index, {}, {}, {}};
         style = &numberingStyles[index];
+    } else if (read.type == "tableCell") {
+        const int32_t index = styleSlot(documentModel_, styles.tableCellStyles(), tableCellStyleNames_, read);
+        model::TableCellStyle& cellStyle = styles.tableCellStyles()[index];
+        cellStyle.formattingCore() = tableStyleFormatting(cache, read);
+        styleIds_.tableCell[read.id] = index;
+        link = {model::StyleType::TableCellStyle, index, read.basedOn, {}, {}};
+        style = &cellStyle;
     } else {
-        return; // table cell styles are not read yet
+        return;
     }
     style->setHidden(read.hidden);
     style->setSemihidden(read.semiHidden);
@@ -280,12 +296,14 @@ void OpenXmlStylesReader::resolveStyleLinks(const std::vector<StyleLinks>& links
             const int32_t next = OpenXmlStyleIds::find(styleIds_.paragraph, link.next, -1);
             if (next >= 0)
                 style.setNextParagraphStyle(&styles.paragraphStyles()[next]);
+            linkStyles(link.index, OpenXmlStyleIds::find(styleIds_.character, link.linked, -1));
             break;
         }
         case model::StyleType::CharacterStyle: {
             const int32_t parent = OpenXmlStyleIds::find(styleIds_.character, link.basedOn, -1);
             if (parent >= 0 && parent != link.index)
                 styles.characterStyles()[link.index].setParent(&styles.characterStyles()[parent]);
+            linkStyles(OpenXmlStyleIds::find(styleIds_.paragraph, link.linked, -1), link.index);
             break;
         }
         case model::StyleType::TableStyle: {
@@ -295,9 +313,28 @@ void OpenXmlStylesReader::resolveStyleLinks(const std::vector<StyleLinks>& links
             break;
         }
         case model::StyleType::NumberingListStyle: break;
-        case model::StyleType::TableCellStyle: break;
+        case model::StyleType::TableCellStyle: {
+            const int32_t parent = OpenXmlStyleIds::find(styleIds_.tableCell, link.basedOn, -1);
+            if (parent >= 0 && parent != link.index)
+                styles.tableCellStyles()[link.index].setParent(&styles.tableCellStyles()[parent]);
+            break;
+        }
         }
     }
+}
+
+void OpenXmlStylesReader::linkStyles(int32_t paragraphStyleIndex, int32_t characterStyleIndex)
+{
+    if (paragraphStyleIndex < 0 || characterStyleIndex < 0)
+        return;
+    model::DocumentStyles& styles = documentModel_.styles();
+    model::StyleLinkManager& links = styles.links();
+    model::ParagraphStyle& paragraphStyle = styles.paragraphStyles()[paragraphStyleIndex];
+    model::CharacterStyle& characterStyle = styles.characterStyles()[characterStyleIndex];
+    // Both sides usually name each other; a style already paired keeps its first partner. The
+    // pair is made as read: each style keeps the formatting its own element gives.
+    if (!links.linkedCharacterStyle(paragraphStyle) && !links.linkedParagraphStyle(characterStyle))
+        links.addLinkCore(paragraphStyle, characterStyle);
 }
 
 } // namespace velmo::formats

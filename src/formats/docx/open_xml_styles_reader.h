@@ -25,10 +25,10 @@ struct OpenXmlStyleNumbering {
     std::vector<std::pair<int32_t, int32_t>> numberingStyles;
 };
 
-/// Reads the styles part into the document: its defaults, and its paragraph, character, table and
-/// numbering styles, which are linked to their parents and next styles once all are known. Each
-/// style's id goes into the style ids the other readers find styles by; what styles say about
-/// lists goes into `numbering` for the numbering reader.
+/// Reads the styles part into the document: its defaults, and its paragraph, character, table,
+/// table cell and numbering styles, which are linked to their parents, next and linked styles once
+/// all are known. Each style's id goes into the style ids the other readers find styles by; what
+/// styles say about lists goes into `numbering` for the numbering reader.
 class OpenXmlStylesReader {
 public:
     /// Styles read at most: word processors keep a few thousand, and each costs time to link.
@@ -50,12 +50,16 @@ private:
         int32_t index;
         std::string basedOn;
         std::string next;
+        /// The id of the linked style of the other kind (paragraph and character styles).
+        std::string linked;
     };
 
     void readDocumentDefaults(XmlReader& reader, model::CharacterFormattingBase& characterDefaults,
                               model::ParagraphFormattingBase& paragraphDefaults) const;
     void readStyle(XmlReader& reader, std::vector<StyleLinks>& links);
     void resolveStyleLinks(const std::vector<StyleLinks>& links);
+    /// Pairs the two styles unless either index is -1 or either is paired already.
+    void linkStyles(int32_t paragraphStyleIndex, int32_t characterStyleIndex);
 
     model::DocumentModel& documentModel_;
     const OpenXmlAttributes& attributes_;
@@ -67,6 +71,7 @@ private:
     std::unordered_map<std::u16string, int32_t> paragraphStyleNames_;
     std::unordered_map<std::u16string, int32_t> characterStyleNames_;
     std::unordered_map<std::u16string, int32_t> tableStyleNames_;
+    std::unordered_map<std::u16string, int32_t> tableCellStyleNames_;
     int32_t stylesRead_ = 0;
 };
 

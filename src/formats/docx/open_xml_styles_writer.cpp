@@ -13,14 +13,14 @@ namespace {
 std::string_view kContentTypeStyles = "application/vnd.openxmlformats-officedocument.wordprocessingml.styles+xml";
 std::string_view kContentTypeSettings = "application/vnd.openxmlformats-officedocument.wordprocessingml.settings+xml";
 
-std::string styleId(char kind, int32_t index)
+std::string styleId(std::string_view kind, int32_t index)
 {
-    return std::string(1, kind) + std::to_string(index);
+    return std::string(kind) + std::to_string(index);
 }
 
 /// "style" with its type, id and the elements every kind of style has, up to its formatting.
 template <typename Style, typename Collection>
-void startStyle(XmlWriter& writer, std::string_view type, char kind, const Collection& styles, int32_t index)
+void startStyle(XmlWriter& writer, std::string_view type, std::string_view kind, const Collection& styles, int32_t index)
 {
     const Style& style = styles[index];
     writer.startElement("w:style");
@@ -34,10 +34,21 @@ void startStyle(XmlWriter& writer, std::string_view type, char kind, const Colle
     const int32_t parent = styles.indexOf(style.parent());
     if (parent >= 0)
         writeValueElement(writer, "basedOn", styleId(kind, parent));
+    const model::DocumentStyles& documentStyles = style.documentModel().styles();
     if constexpr (std::is_same_v<Style, model::ParagraphStyle>) {
         const int32_t next = styles.indexOf(style.nextParagraphStyle());
         if (next >= 0)
             writeValueElement(writer, "next", styleId(kind, next));
+        const model::CharacterStyle* linked = documentStyles.links().linkedCharacterStyle(style);
+        if (linked && !linked->deleted())
+            writeValueElement(writer, "link", styleId("C", documentStyles.characterStyles().indexOf(linked)));
+        if (style.autoUpdate())
+            writeOnOffElement(writer, "autoRedefine", true);
+    }
+    if constexpr (std::is_same_v<Style, model::CharacterStyle>) {
+        const model::ParagraphStyle* linked = documentStyles.links().linkedParagraphStyle(style);
+        if (linked && !linked->deleted())
+            writeValueElement(writer, "link", styleId("P", documentStyles.paragraphStyles().indexOf(linked)));
     }
     if (style.hidden())
         writeOnOffElement(writer, "hidden", true);
@@ -98,7 +109,7 @@ void OpenXmlExporter::writeStylesPart()
         const model::ParagraphStyle& style = paragraphStyles[index];
         if (style.deleted())
             continue;
-        startStyle<model::ParagraphStyle>(writer, "paragraph", 'P', paragraphStyles, index);
+        startStyle<model::ParagraphStyle>(writer, "paragraph", "P", paragraphStyles, index);
         std::optional<model::ParagraphFrameFormatting> frame;
         if (style.frameFormattingIndex() >= 0)
             frame = cache.pictureCaches().paragraphFrameFormattingCache[style.frameFormattingIndex()];
@@ -112,7 +123,7 @@ void OpenXmlExporter::writeStylesPart()
         const model::CharacterStyle& style = characterStyles[index];
         if (style.deleted())
             continue;
-        startStyle<model::CharacterStyle>(writer, "character", 'C', characterStyles, index);
+        startStyle<model::CharacterStyle>(writer, "character", "C", characterStyles, index);
         OpenXmlPropertyWriter::writeRunProperties(writer, cache.characterFormattingCache()[style.characterPropertiesIndex()], {});
         writer.endElement();
     }
@@ -121,7 +132,7 @@ void OpenXmlExporter::writeStylesPart()
         const model::TableStyle& style = tableStyles[index];
         if (style.deleted())
             continue;
-        startStyle<model::TableStyle>(writer, "table", 'T', tableStyles, index);
+        startStyle<model::TableStyle>(writer, "table", "T", tableStyles, index);
         writeTableStyleFormatting(writer, cache, style.formatting());
         for (const ValueWord<model::ConditionalTableStyleFormattingType>& part : kConditionalStyleWords) {
             const model::TableStyleFormatting* formatting = style.conditionalStyle(part.value);
@@ -134,13 +145,22 @@ void OpenXmlExporter::writeStylesPart()
         }
         writer.endElement();
     }
+    const auto& cellStyles = styles.tableCellStyles();
+    for (int32_t index = 0; index < cellStyles.count(); ++index) {
+        const model::TableCellStyle& style = cellStyles[index];
+        if (style.deleted())
+            continue;
+        startStyle<model::TableCellStyle>(writer, "tableCell", "TC", cellStyles, index);
+        writeTableStyleFormatting(writer, cache, style.formatting());
+        writer.endElement();
+    }
     // A numbering style stands for the list it names.
     const auto& numberingStyles = documentModel_.numbering().numberingListStyles();
     for (int32_t index = 0; index < numberingStyles.count(); ++index) {
         const model::NumberingListStyle& style = numberingStyles[index];
         if (style.deleted())
             continue;
-        startStyle<model::NumberingListStyle>(writer, "numbering", 'N', numberingStyles, index);
+        startStyle<model::NumberingListStyle>(writer, "numbering", "N", numberingStyles, index);
         if (documentModel_.numbering().isValidNumberingListIndex(style.numberingListIndex()))
             writeParagraphProperties(writer, model::ParagraphFormattingBase{}, model::TabFormattingInfo{},
                                      OpenXmlNumberingReference{style.numberingListIndex() + 1, std::nullopt});

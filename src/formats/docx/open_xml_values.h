@@ -101,6 +101,15 @@ inline constexpr std::array<ValueWord<model::LineNumberingRestart>, 3> kLineNumb
     {model::LineNumberingRestart::Continuous, "continuous"},
 }};
 
+/// The character between a chapter number and a page number ("pgNumType" "chapSep").
+inline constexpr std::array<ValueWord<char16_t>, 5> kChapterSeparatorWords{{
+    {u'-', "hyphen"},
+    {u'.', "period"},
+    {u':', "colon"},
+    {u'\u2014', "emDash"},
+    {u'\u2013', "enDash"},
+}};
+
 inline constexpr std::array<ValueWord<model::FootNotePosition>, 4> kNotePositionWords{{
     {model::FootNotePosition::BottomOfPage, "pageBottom"},
     {model::FootNotePosition::BelowText, "beneathText"},

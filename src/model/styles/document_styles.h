@@ -29,6 +29,7 @@ public:
     [[nodiscard]] StyleCollection<ParagraphStyle>& paragraphStyles() noexcept { return paragraphStyles_; }
     [[nodiscard]] const StyleCollection<ParagraphStyle>& paragraphStyles() const noexcept { return paragraphStyles_; }
     [[nodiscard]] StyleLinkManager& links() noexcept { return links_; }
+    [[nodiscard]] const StyleLinkManager& links() const noexcept { return links_; }
     [[nodiscard]] StyleCollection<TableStyle>& tableStyles() noexcept { return tableStyles_; }
     [[nodiscard]] const StyleCollection<TableStyle>& tableStyles() const noexcept { return tableStyles_; }
     [[nodiscard]] StyleCollection<TableCellStyle>& tableCellStyles() noexcept { return tableCellStyles_; }
