@@ -87,6 +87,15 @@ TEST(PasswordHashCodeCalculatorTest, ProtectionHash)
     }
 }
 
+TEST(PasswordHashCodeCalculatorTest, MatchesAHashAnotherWordProcessorStored)
+{
+    // The salt and hash of a protected document written by another program, whose password is
+    // "Example": a check of the legacy tables that does not rest on our own copy of them.
+    const std::vector<uint8_t> salt = {0xD9, 0x9F, 0xA2, 0xEE, 0x8F, 0xF4, 0x11, 0x9C, 0x94, 0x35, 0xA9, 0x15, 0x79, 0x6C, 0xD4, 0xFF};
+    EXPECT_EQ(hex(PasswordHashCodeCalculator::calculateEditorPasswordHash(u"Example", salt, HashAlgorithmType::SHA1, 100000)),
+              "3141DB726A42F409E52EC77DBF7956D23DF4CBA1");
+}
+
 TEST(PasswordHashCodeCalculatorTest, CompatibilityHash)
 {
     const PasswordCase cases[] = {
