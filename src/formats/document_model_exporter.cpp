@@ -2,6 +2,7 @@
 
 #include "model/bookmarks/bookmark_collection.h"
 #include "model/document_model.h"
+#include "model/protection/range_permission_collection.h"
 #include "model/sections/section.h"
 #include "model/story/piece_table.h"
 #include "model/story/runs.h"
@@ -70,28 +71,54 @@ DocumentModelExporter::BookmarkCursor& DocumentModelExporter::bookmarkCursor(con
     return cursor->second;
 }
 
-void DocumentModelExporter::exportBookmarksUpTo(const model::PieceTable& pieceTable, DocumentLogPosition position)
+DocumentModelExporter::BookmarkCursor& DocumentModelExporter::permissionCursor(const model::PieceTable& pieceTable)
 {
-    if (pieceTable.bookmarkCollection().isEmpty())
-        return;
-    BookmarkCursor& cursor = bookmarkCursor(pieceTable);
+    auto [cursor, created] = permissionCursors_.try_emplace(&pieceTable);
+    if (created)
+        cursor->second.boundaries = model::rangePermissionBoundaries(pieceTable);
+    return cursor->second;
+}
+
+void DocumentModelExporter::exportRangePermissionsUpTo(const model::PieceTable& pieceTable, DocumentLogPosition position)
+{
+    BookmarkCursor& cursor = permissionCursor(pieceTable);
     for (; cursor.next < cursor.boundaries.size() && cursor.boundaries[cursor.next].position <= position; ++cursor.next) {
         const model::BookmarkBoundary& boundary = cursor.boundaries[cursor.next];
         if (boundary.kind == model::BookmarkBoundary::Kind::Start)
-            exportBookmarkStart(pieceTable, boundary.bookmarkIndex);
+            exportRangePermissionStart(pieceTable, boundary.bookmarkIndex);
         else
-            exportBookmarkEnd(pieceTable, boundary.bookmarkIndex);
+            exportRangePermissionEnd(pieceTable, boundary.bookmarkIndex);
     }
+}
+
+void DocumentModelExporter::exportBookmarksUpTo(const model::PieceTable& pieceTable, DocumentLogPosition position)
+{
+    if (!pieceTable.bookmarkCollection().isEmpty()) {
+        BookmarkCursor& cursor = bookmarkCursor(pieceTable);
+        for (; cursor.next < cursor.boundaries.size() && cursor.boundaries[cursor.next].position <= position; ++cursor.next) {
+            const model::BookmarkBoundary& boundary = cursor.boundaries[cursor.next];
+            if (boundary.kind == model::BookmarkBoundary::Kind::Start)
+                exportBookmarkStart(pieceTable, boundary.bookmarkIndex);
+            else
+                exportBookmarkEnd(pieceTable, boundary.bookmarkIndex);
+        }
+    }
+    if (!pieceTable.rangePermissions().isEmpty())
+        exportRangePermissionsUpTo(pieceTable, position);
 }
 
 std::optional<DocumentLogPosition> DocumentModelExporter::nextBookmarkBoundary(const model::PieceTable& pieceTable)
 {
-    if (pieceTable.bookmarkCollection().isEmpty())
-        return std::nullopt;
-    const BookmarkCursor& cursor = bookmarkCursor(pieceTable);
-    if (cursor.next == cursor.boundaries.size())
-        return std::nullopt;
-    return cursor.boundaries[cursor.next].position;
+    std::optional<DocumentLogPosition> next;
+    const auto consider = [&next](const BookmarkCursor& cursor) {
+        if (cursor.next < cursor.boundaries.size() && (!next || cursor.boundaries[cursor.next].position < *next))
+            next = cursor.boundaries[cursor.next].position;
+    };
+    if (!pieceTable.bookmarkCollection().isEmpty())
+        consider(bookmarkCursor(pieceTable));
+    if (!pieceTable.rangePermissions().isEmpty())
+        consider(permissionCursor(pieceTable));
+    return next;
 }
 
 bool DocumentModelExporter::isHidden(const model::PieceTable& pieceTable, RunIndex runIndex) const

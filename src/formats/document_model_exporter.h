@@ -62,10 +62,16 @@ protected:
     /// run comes after that run unless the writer cuts the run (nextBookmarkBoundary()).
     virtual void exportBookmarkStart(const model::PieceTable& /*pieceTable*/, int32_t /*bookmarkIndex*/) {}
     virtual void exportBookmarkEnd(const model::PieceTable& /*pieceTable*/, int32_t /*bookmarkIndex*/) {}
+    /// A range permission of the story starts or ends here, sent as bookmarks are (after the
+    /// bookmarks at one position); `permissionIndex` is its index in the story's collection.
+    virtual void exportRangePermissionStart(const model::PieceTable& /*pieceTable*/, int32_t /*permissionIndex*/) {}
+    virtual void exportRangePermissionEnd(const model::PieceTable& /*pieceTable*/, int32_t /*permissionIndex*/) {}
 
-    /// Sends the story's bookmark starts and ends at positions up to `position` not sent yet.
+    /// Sends the story's bookmark and range permission starts and ends at positions up to
+    /// `position` not sent yet.
     void exportBookmarksUpTo(const model::PieceTable& pieceTable, DocumentLogPosition position);
-    /// The position of the story's next bookmark start or end not sent yet; none when all went.
+    /// The position of the story's next bookmark or range permission start or end not sent yet;
+    /// none when all went.
     [[nodiscard]] std::optional<DocumentLogPosition> nextBookmarkBoundary(const model::PieceTable& pieceTable);
     /// The log position of the run whose callback is running.
     [[nodiscard]] DocumentLogPosition currentRunLogPosition() const noexcept { return currentRunLogPosition_; }
@@ -83,9 +89,12 @@ private:
         size_t next = 0;
     };
     [[nodiscard]] BookmarkCursor& bookmarkCursor(const model::PieceTable& pieceTable);
+    [[nodiscard]] BookmarkCursor& permissionCursor(const model::PieceTable& pieceTable);
+    void exportRangePermissionsUpTo(const model::PieceTable& pieceTable, DocumentLogPosition position);
 
     bool exportHiddenText_;
     std::unordered_map<const model::PieceTable*, BookmarkCursor> bookmarkCursors_;
+    std::unordered_map<const model::PieceTable*, BookmarkCursor> permissionCursors_;
     DocumentLogPosition currentRunLogPosition_;
     int32_t fieldCodeNestingLevel_ = 0; // inside how many field codes the walk currently is
     int32_t footNoteNumber_ = 0;        // the last footnote number given in the main story

@@ -267,6 +267,7 @@ bool StoryBuilder::finish()
     }
     finishedTables_.clear();
     bookmarks_.createBookmarks(*pieceTable_);
+    rangePermissions_.createRangePermissions(*pieceTable_);
     if (!pending_)
         return false;
     const ParagraphEnd end = *pending_;

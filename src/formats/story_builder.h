@@ -2,6 +2,7 @@
 
 #include "core/positions.h"
 #include "formats/bookmark_collector.h"
+#include "formats/range_permission_collector.h"
 #include "model/numbering/numbering_list_index.h"
 #include "model/pictures/paragraph_frames.h"
 #include "model/story/input_position.h"
@@ -80,6 +81,8 @@ public:
     }
     /// The story's bookmark marks, made into bookmarks by finish().
     [[nodiscard]] BookmarkCollector& bookmarks() noexcept { return bookmarks_; }
+    /// The story's range permission marks, made into permissions by finish().
+    [[nodiscard]] RangePermissionCollector& rangePermissions() noexcept { return rangePermissions_; }
 
     /// A locked field keeps its result when fields are updated.
     void beginField(bool locked = false);
@@ -107,8 +110,8 @@ public:
     void endTable(int32_t styleIndex, int32_t propertiesIndex, const std::vector<int32_t>& grid);
 
     /// Closes open fields, gives the story's last paragraph the last paragraph's formatting and
-    /// creates the bookmarks read. Returns whether that paragraph wanted to end a section (its
-    /// section is then the last one).
+    /// creates the bookmarks and range permissions read. Returns whether that paragraph wanted to
+    /// end a section (its section is then the last one).
     bool finish();
 
 private:
@@ -157,6 +160,7 @@ private:
     /// tables pays for them at every paragraph inserted.
     std::vector<std::unique_ptr<model::Table>> finishedTables_;
     BookmarkCollector bookmarks_;
+    RangePermissionCollector rangePermissions_;
 };
 
 } // namespace velmo::formats

@@ -12,6 +12,7 @@
 #include "model/hyperlinks/hyperlink_info_collection.h"
 #include "model/numbering/document_numbering.h"
 #include "model/pictures/picture_dump.h"
+#include "model/protection/range_permission_collection.h"
 #include "model/sections/section.h"
 #include "model/story/content_type.h"
 #include "model/story/piece_table.h"
@@ -28,6 +29,7 @@
 #include <string>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 namespace velmo::model {
 
@@ -246,7 +248,7 @@ void dumpTables(std::string& out, const PieceTable& pieceTable)
     }
 }
 
-/// Bookmarks by position, then the hyperlink records by field index.
+/// Bookmarks and range permissions by position, then the hyperlink records by field index.
 void dumpBookmarksAndHyperlinks(std::string& out, const PieceTable& pieceTable)
 {
     const BookmarkCollection& bookmarks = pieceTable.bookmarkCollection();
@@ -254,6 +256,13 @@ void dumpBookmarksAndHyperlinks(std::string& out, const PieceTable& pieceTable)
         const Bookmark& bookmark = bookmarks[index];
         out += "  bookmark " + std::to_string(index) + " " + quoted(bookmark.name()) + " " +
                std::to_string(bookmark.start().value()) + ".." + std::to_string(bookmark.end().value()) + "\n";
+    }
+    const RangePermissionCollection& permissions = pieceTable.rangePermissions();
+    for (int32_t index = 0; index < permissions.count(); ++index) {
+        const RangePermission& permission = permissions[index];
+        out += "  permission " + std::to_string(index) + " user=" + quoted(permission.userName()) +
+               " group=" + quoted(permission.group()) + " " + std::to_string(permission.start().value()) + ".." +
+               std::to_string(permission.end().value()) + "\n";
     }
     for (const auto& [fieldIndex, info] : pieceTable.hyperlinkInfos().items()) {
         out += "  hyperlink field=" + std::to_string(fieldIndex);
@@ -321,6 +330,39 @@ void dumpStory(std::string& out, const PieceTable& pieceTable, size_t ordinal, P
     dumpTables(out, pieceTable);
     dumpBookmarksAndHyperlinks(out, pieceTable);
     dumpFields(out, pieceTable);
+}
+
+std::string hexBytes(const std::vector<uint8_t>& bytes)
+{
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    std::string text;
+    text.reserve(bytes.size() * 2);
+    for (const uint8_t byte : bytes) {
+        text += kDigits[byte >> 4];
+        text += kDigits[byte & 0xF];
+    }
+    return text;
+}
+
+/// The protection record, left out while it has its defaults; hashes in hexadecimal.
+void dumpProtection(std::string& out, const DocumentProtectionInfo& info)
+{
+    if (info == DocumentProtectionInfo{})
+        return;
+    out += std::string("protection enforce=") + (info.enforceProtection ? "1" : "0") +
+           (info.protectionType == DocumentProtectionType::ReadOnly ? " read-only" : "");
+    if (info.hashAlgorithmType != HashAlgorithmType::None || info.hashIterationCount != 0)
+        out += " algorithm=" + std::to_string(static_cast<int32_t>(info.hashAlgorithmType)) +
+               " spin=" + std::to_string(info.hashIterationCount);
+    const std::pair<const char*, const std::vector<uint8_t>*> hashes[] = {{"hash", &info.passwordHash},
+                                                                        {"salt", &info.passwordPrefix},
+                                                                        {"legacy", &info.word2003PasswordHash},
+                                                                        {"compat", &info.openOfficePasswordHash}};
+    for (const auto& [name, bytes] : hashes) {
+        if (!bytes->empty())
+            out += std::string(" ") + name + "=" + hexBytes(*bytes);
+    }
+    out += "\n";
 }
 
 void dumpSection(std::string& out, const DocumentModel& documentModel, int32_t index)
@@ -491,6 +533,7 @@ std::string dumpDocument(const DocumentModel& documentModel)
     if (web.isBodyMarginsSet())
         out += "web body margins=" + std::to_string(web.leftMargin) + "/" + std::to_string(web.rightMargin) + "/" +
                std::to_string(web.topMargin) + "/" + std::to_string(web.bottomMargin) + "\n";
+    dumpProtection(out, documentModel.protectionProperties().info());
     for (int32_t index = 0; index < documentModel.sectionCount(); ++index)
         dumpSection(out, documentModel, index);
     dumpStyles(out, documentModel);

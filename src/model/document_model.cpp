@@ -586,6 +586,8 @@ void DocumentModel::clearContent()
     styles_.createBuiltInStyles();
     documentInfo_ = DocumentInfo{};
     variables_.clear();
+    protectionProperties_.resetWithoutHistory();
+    encryptionProperties_ = DocumentEncryptionProperties{};
     lastInsertedRunInfo_ = LastInsertedRunInfo{};
     for (IDocumentModelListener* listener : listeners_)
         listener->onDocumentCleared();

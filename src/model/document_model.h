@@ -13,11 +13,15 @@
 #include "model/fields/document_variable_collection.h"
 #include "model/fields/field_options.h"
 #include "model/formatting/document_cache.h"
+#include "model/protection/authentication_options.h"
+#include "model/protection/document_encryption_properties.h"
+#include "model/protection/document_protection_properties.h"
 #include "model/story/last_inserted_run_info.h"
 #include "model/styles/document_styles.h"
 
 #include <functional>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 namespace velmo::platform {
@@ -140,6 +144,28 @@ public:
     [[nodiscard]] const EditingOptions& editingOptions() const noexcept { return editingOptions_; }
     [[nodiscard]] BookmarkOptions& bookmarkOptions() noexcept { return bookmarkOptions_; }
     [[nodiscard]] const BookmarkOptions& bookmarkOptions() const noexcept { return bookmarkOptions_; }
+    /// Protection against editing; its setters are undoable.
+    [[nodiscard]] DocumentProtectionProperties& protectionProperties() noexcept { return protectionProperties_; }
+    [[nodiscard]] const DocumentProtectionProperties& protectionProperties() const noexcept { return protectionProperties_; }
+    /// Protection is enforced and read-only.
+    [[nodiscard]] bool isDocumentProtectionEnabled() const noexcept { return protectionProperties_.info().isEnabled(); }
+    /// Protects the document read-only with the password's hashes (SHA-1, 100000 rounds, a new
+    /// random 16-byte salt), or with no password when it is empty; one undoable step
+    /// (protection/document_model_protection.cpp).
+    void enforceDocumentProtection(std::u16string_view password);
+    /// Stops enforcing protection, as one undoable step, when the password passes the check;
+    /// returns whether it did. The rest of the record stays.
+    bool removeDocumentProtection(std::u16string_view password);
+    /// Stops enforcing protection without asking for the password.
+    void forceRemoveDocumentProtection();
+    /// Whether the password matches the stored hashes, tried in the order the document's format
+    /// favours; a record without hashes accepts any password.
+    [[nodiscard]] bool checkDocumentProtectionPassword(std::u16string_view password) const;
+    /// The current user, whom range permissions grant editing.
+    [[nodiscard]] AuthenticationOptions& authenticationOptions() noexcept { return authenticationOptions_; }
+    [[nodiscard]] const AuthenticationOptions& authenticationOptions() const noexcept { return authenticationOptions_; }
+    [[nodiscard]] DocumentEncryptionProperties& encryptionProperties() noexcept { return encryptionProperties_; }
+    [[nodiscard]] const DocumentEncryptionProperties& encryptionProperties() const noexcept { return encryptionProperties_; }
     /// The bookmarks of every story, story by story in pieceTables() order, each story's in
     /// position order; hidden ones only when asked.
     [[nodiscard]] std::vector<Bookmark*> bookmarks(bool includeHidden) const;
@@ -239,6 +265,9 @@ private:
     std::unique_ptr<DocumentNumbering> numbering_;
     EditingOptions editingOptions_;
     BookmarkOptions bookmarkOptions_;
+    AuthenticationOptions authenticationOptions_;
+    DocumentProtectionProperties protectionProperties_{*this};
+    DocumentEncryptionProperties encryptionProperties_;
     uint64_t contentRevision_ = 0;
     std::unique_ptr<DocumentHistory> history_;
     LastInsertedRunInfo lastInsertedRunInfo_;

@@ -83,7 +83,7 @@ TEST(DocxBookmarksTest, MarksLandWhereTheyStand)
          R"(<w:p><w:bookmarkStart w:id="1" w:name="first"/><w:r><w:t>ab</w:t></w:r><w:bookmarkStart w:id="1" w:name="again"/>)"
          R"(<w:bookmarkEnd w:id="1"/></w:p>)",
          {"first 0..2"}},
-        {"permissions are read and dropped",
+        {"permissions are no bookmarks",
          R"(<w:p><w:permStart w:id="1" w:edGrp="everyone"/><w:r><w:t>ab</w:t></w:r><w:permEnd w:id="1"/></w:p>)", {}},
     };
     for (const Case& c : cases) {

@@ -349,7 +349,7 @@ const std::map<std::string, std::vector<std::string>>& schemaSequences()
         {"endnotes", {"endnote"}},
         {"footnote", {"p|tbl"}},
         {"endnote", {"p|tbl"}},
-        {"p", {"pPr", "r|bookmarkStart|bookmarkEnd"}},
+        {"p", {"pPr", "r|bookmarkStart|bookmarkEnd|permStart|permEnd"}},
         {"r", {"rPr", "t|instrText|tab|br|fldChar|footnoteReference|endnoteReference|footnoteRef|endnoteRef|separator|continuationSeparator|"
                       "drawing|pict"}},
         {"pPr", {"pStyle", "keepNext", "keepLines", "pageBreakBefore", "framePr", "widowControl", "numPr", "suppressLineNumbers", "pBdr",

@@ -11,7 +11,7 @@ bool OpenXmlImporter::readBookmarkMark(XmlReader& reader, StoryBuilder& story)
     const std::string_view name = reader.localName();
     const bool isStart = name == "bookmarkStart";
     if (!isStart && name != "bookmarkEnd")
-        return false;
+        return readRangePermissionMark(reader, story); // they stand wherever bookmarks may
     // Both marks need an id to be matched; the name comes with the start.
     if (const std::optional<std::string_view> id = OpenXmlAttributes::text(reader, "id")) {
         if (isStart)

@@ -69,6 +69,13 @@ private:
     // Bookmarks (open_xml_bookmark_writer.cpp).
     void exportBookmarkStart(const model::PieceTable& pieceTable, int32_t bookmarkIndex) override;
     void exportBookmarkEnd(const model::PieceTable& pieceTable, int32_t bookmarkIndex) override;
+    // Range permissions (open_xml_range_permission_writer.cpp).
+    void exportRangePermissionStart(const model::PieceTable& pieceTable, int32_t permissionIndex) override;
+    void exportRangePermissionEnd(const model::PieceTable& pieceTable, int32_t permissionIndex) override;
+    /// A permission's id, unique in the document.
+    [[nodiscard]] int32_t rangePermissionId(const model::PieceTable& pieceTable, int32_t permissionIndex);
+    /// The settings' "documentProtection" (open_xml_document_protection_writer.cpp).
+    void writeDocumentProtection(XmlWriter& writer) const;
     /// The bookmark's index in its story, plus a base that keeps the ids of all parts apart
     /// (the main story's base is 0).
     [[nodiscard]] int32_t bookmarkId(const model::PieceTable& pieceTable, int32_t bookmarkIndex);
@@ -117,6 +124,8 @@ private:
     bool limitBookmarkNameTo40Chars_ = true;
     std::unordered_map<const model::PieceTable*, int32_t> bookmarkIdBases_;
     int32_t nextBookmarkIdBase_ = 0;
+    std::unordered_map<const model::PieceTable*, int32_t> rangePermissionIdBases_;
+    int32_t nextRangePermissionIdBase_ = 0;
     std::unordered_set<std::u16string, core::IgnoreCaseHash, core::IgnoreCaseEqual> bookmarkNames_; // written so far
 };
 

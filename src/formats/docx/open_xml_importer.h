@@ -11,11 +11,13 @@
 #include "formats/docx/open_xml_theme_fonts.h"
 #include "model/story/run_base.h"
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -90,6 +92,10 @@ private:
     void readDocumentVariables(XmlReader& reader);
     /// The web settings part (open_xml_web_settings_reader.cpp): the body division's margins.
     void readWebSettings(XmlReader& reader);
+    /// "documentProtection": the protection record (open_xml_document_protection_reader.cpp).
+    void readDocumentProtection(const XmlReader& reader);
+    /// A base64 attribute's bytes; none when it is missing or (parse errors ignored) unreadable.
+    [[nodiscard]] std::optional<std::vector<uint8_t>> base64Attribute(const XmlReader& reader, std::string_view name) const;
 
     // Alternative-format chunks (open_xml_alternative_format_chunks.cpp).
     /// Notes the part an "altChunk" names and where its content goes.
@@ -112,8 +118,11 @@ private:
     /// Whether the "fldChar" begin or "fldSimple" the reader is on locks its field.
     [[nodiscard]] bool isLockedField(const XmlReader& reader) const;
     void readNoteReference(XmlReader& reader, StoryBuilder& story, model::RunKind kind);
-    /// "bookmarkStart" and "bookmarkEnd" (open_xml_bookmark_reader.cpp); false for other elements.
+    /// "bookmarkStart" and "bookmarkEnd" (open_xml_bookmark_reader.cpp), and the range permission
+    /// marks; false for other elements.
     bool readBookmarkMark(XmlReader& reader, StoryBuilder& story);
+    /// "permStart" and "permEnd" (open_xml_range_permission_reader.cpp); false for other elements.
+    bool readRangePermissionMark(XmlReader& reader, StoryBuilder& story);
     void readTable(XmlReader& reader, StoryBuilder& story);
     /// A child of "tbl" other than its properties: rows, and wrappers around rows.
     void readTableContent(XmlReader& reader, StoryBuilder& story, OpenXmlTableProperties& table);

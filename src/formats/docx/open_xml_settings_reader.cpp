@@ -33,6 +33,8 @@ void OpenXmlImporter::readSettings(XmlReader& reader)
             info.differentOddAndEvenPages = attributes_.onOff(reader, "val", true);
         } else if (name == "displayBackgroundShape") {
             info.displayBackgroundShape = attributes_.onOff(reader, "val", true);
+        } else if (name == "documentProtection") {
+            readDocumentProtection(reader);
         } else if (name == "docVars") {
             readDocumentVariables(reader);
             return;

@@ -177,6 +177,7 @@ void OpenXmlExporter::writeSettingsPart()
     writer.namespaceDeclaration("w", kWordNamespace);
     if (info.displayBackgroundShape)
         writeOnOffElement(writer, "displayBackgroundShape", true);
+    writeDocumentProtection(writer);
     writeValueElement(writer, "defaultTabStop", info.defaultTabWidth);
     if (info.hyphenateDocument)
         writeOnOffElement(writer, "autoHyphenation", true);

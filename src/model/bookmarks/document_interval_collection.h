@@ -30,6 +30,27 @@ public:
         return -1;
     }
 
+    /// The intervals lying wholly in [start, start + length] that start before its end (what a
+    /// copy of that range takes along).
+    [[nodiscard]] std::vector<Interval*> entireIntervals(DocumentLogPosition start, int32_t length) const
+    {
+        const DocumentLogPosition end = start + length;
+        std::vector<Interval*> result;
+        for (const auto& item : items_) {
+            if (item->start() >= start && item->end() <= end && item->start() < end)
+                result.push_back(item.get());
+        }
+        return result;
+    }
+    /// Whether a deletion of [start, end) takes the interval away: it lies strictly inside, or is
+    /// collapsed anywhere in it, its ends included.
+    [[nodiscard]] static bool isDeletedWith(const Interval& interval, DocumentLogPosition start, DocumentLogPosition end) noexcept
+    {
+        const bool strictlyInside = interval.start() > start && interval.end() < end;
+        const bool collapsedInside = interval.length() == 0 && interval.start() >= start && interval.end() <= end;
+        return strictlyInside || collapsedInside;
+    }
+
     /// Returns the index it was given.
     int32_t insert(std::unique_ptr<Interval> interval)
     {

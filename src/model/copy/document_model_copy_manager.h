@@ -46,6 +46,8 @@ public:
     /// it), at the places their text went, named as the target's name rules say
     /// (document_model_copy_manager_bookmarks.cpp).
     void copyBookmarks();
+    /// The same for the source's range permissions, which keep their user and group.
+    void copyRangePermissions();
 
 private:
     /// Where a copied source run went in the target.

@@ -1,8 +1,9 @@
-// Bookmarks taken along when content is copied from one story into another.
+// Bookmarks and range permissions taken along when content is copied from one story into another.
 #include "model/bookmarks/bookmark.h"
 #include "model/copy/document_model_copy_manager.h"
 
 #include "model/document_model.h"
+#include "model/protection/range_permission.h"
 #include "model/story/piece_table.h"
 
 #include <algorithm>
@@ -29,6 +30,18 @@ void DocumentModelCopyManager::copyBookmarks()
     for (const Bookmark* bookmark : source_.entireBookmarks(start, length)) {
         const DocumentLogPosition targetStart = targetPositionOf(bookmark->start());
         target_.createBookmark(targetStart, targetPositionOf(bookmark->end()) - targetStart, bookmark->name());
+    }
+}
+
+void DocumentModelCopyManager::copyRangePermissions()
+{
+    if (copiedRuns_.empty())
+        return;
+    const DocumentLogPosition start = copiedRuns_.front().sourceStart;
+    const int32_t length = copiedRuns_.back().sourceStart + copiedRuns_.back().sourceLength - start;
+    for (const RangePermission* permission : source_.entireRangePermissions(start, length)) {
+        const DocumentLogPosition targetStart = targetPositionOf(permission->start());
+        target_.createRangePermission(targetStart, targetPositionOf(permission->end()) - targetStart, permission->info());
     }
 }
 

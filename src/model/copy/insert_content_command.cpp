@@ -44,8 +44,10 @@ void PieceTableInsertContentConvertedToDocumentModelCommand::executeCore()
     if (lastRun.value() >= 0)
         manager.copyRuns(RunIndex(0), lastRun);
     manager.copyTables();
-    if (flags_.copyBookmarks)
+    if (flags_.copyBookmarks) {
         manager.copyBookmarks();
+        manager.copyRangePermissions();
+    }
     insertedEnd_ = manager.targetPosition();
 
     if (flags_.removeLeadingPageBreak) {

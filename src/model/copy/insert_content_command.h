@@ -13,7 +13,7 @@ struct InsertContentFlags {
     bool suppressCopySectionProperties = false;
     /// Clear page-break-before of the first paragraph the fragment lands in.
     bool removeLeadingPageBreak = false;
-    /// Also create the fragment's bookmarks that lie wholly in what is inserted.
+    /// Also create the fragment's bookmarks and range permissions that lie wholly in what is inserted.
     bool copyBookmarks = false;
     /// Leave the inserted fields as they are; otherwise they are updated as pasted ones (update
     /// type Copy) when the target document's field options update fields on paste.

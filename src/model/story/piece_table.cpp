@@ -9,6 +9,7 @@
 #include "model/hyperlinks/hyperlink_info_collection.h"
 #include "model/numbering/document_numbering.h"
 #include "model/numbering/numbering_list_calculator_cache.h"
+#include "model/protection/range_permission_collection.h"
 #include "model/story/content_type.h"
 #include "model/story/runs.h"
 #include "model/styles/character_properties.h"
@@ -33,7 +34,8 @@ PieceTable::PieceTable(DocumentModel& documentModel, ContentTypeBase& contentTyp
     : documentModel_(&documentModel), contentType_(&contentType), tableCellsManager_(std::make_unique<TableCellsManager>(*this)),
       fields_(std::make_unique<FieldCollection>(*this)),
       numberingListCalculatorCache_(std::make_unique<NumberingListCalculatorCache>()),
-      bookmarks_(std::make_unique<BookmarkCollection>()), hyperlinkInfos_(std::make_unique<HyperlinkInfoCollection>())
+      bookmarks_(std::make_unique<BookmarkCollection>()), rangePermissions_(std::make_unique<RangePermissionCollection>()),
+      hyperlinkInfos_(std::make_unique<HyperlinkInfoCollection>())
 {
     createEmptyContent();
 }
@@ -63,6 +65,7 @@ void PieceTable::clear()
     preCalculatedNumberingListTexts_.clear();
     tableCellsManager_->clear();
     bookmarks_->clear();
+    rangePermissions_->clear();
     hyperlinkInfos_->clear();
     fields_->clear();
     textBoxes_.clear(); // the runs going now own them
@@ -384,6 +387,7 @@ void PieceTable::insertRunCore(ParagraphIndex paragraphIndex, RunIndex runIndex,
     ++paragraph.runCount_;
     shiftParagraphsAfter(paragraphIndex, 1, length);
     bookmarks_->onRunInserted(runIndex, length, notificationId);
+    rangePermissions_->onRunInserted(runIndex, length, notificationId);
     fields_->onRunInserted(runIndex);
     documentModel_->onRunInserted(*this, runIndex);
     inserted.afterRunInserted();
@@ -402,6 +406,7 @@ std::unique_ptr<TextRunBase> PieceTable::removeRunCore(ParagraphIndex paragraphI
     --paragraph.runCount_;
     shiftParagraphsAfter(paragraphIndex, -1, -length);
     bookmarks_->onRunRemoved(runIndex, length, notificationId);
+    rangePermissions_->onRunRemoved(runIndex, length, notificationId);
     fields_->onRunRemoved(runIndex);
     documentModel_->onRunRemoved(*this, runIndex);
     if (isNoteReference(*removed.front()))
@@ -421,6 +426,7 @@ void PieceTable::splitRunCore(ParagraphIndex paragraphIndex, RunIndex runIndex, 
     ++paragraph.runCount_;
     shiftParagraphsAfter(paragraphIndex, 1, 0);
     bookmarks_->onRunSplit(runIndex, offset);
+    rangePermissions_->onRunSplit(runIndex, offset);
     fields_->onRunInserted(runIndex + 1);
     documentModel_->onRunInserted(*this, runIndex + 1);
 }
@@ -436,6 +442,7 @@ void PieceTable::joinRunsCore(ParagraphIndex paragraphIndex, RunIndex runIndex)
     --paragraph.runCount_;
     shiftParagraphsAfter(paragraphIndex, -1, 0);
     bookmarks_->onRunJoined(runIndex, headLength);
+    rangePermissions_->onRunJoined(runIndex, headLength);
     fields_->onRunRemoved(runIndex + 1);
     documentModel_->onRunRemoved(*this, runIndex + 1);
 }
@@ -448,6 +455,7 @@ void PieceTable::changeRunLengthCore(ParagraphIndex paragraphIndex, RunIndex run
     paragraph.length_ += delta;
     shiftParagraphsAfter(paragraphIndex, 0, delta);
     bookmarks_->onRunLengthChanged(runIndex, delta, target.length());
+    rangePermissions_->onRunLengthChanged(runIndex, delta, target.length());
 }
 
 void PieceTable::splitParagraphCore(ParagraphIndex paragraphIndex, RunIndex markRunIndex,

@@ -31,6 +31,9 @@ class HyperlinkInfoCollection;
 class NumberingList;
 class NumberingListCalculatorCache;
 class ParagraphPropertyModifierBase;
+class RangePermission;
+class RangePermissionCollection;
+struct RangePermissionInfo;
 class RunPropertyModifierBase;
 class Table;
 class TableCellsManager;
@@ -157,6 +160,18 @@ public:
     /// The bookmarks lying wholly in [start, start + length] that start before its end (what a
     /// copy of that range takes along).
     [[nodiscard]] std::vector<Bookmark*> entireBookmarks(DocumentLogPosition start, int32_t length) const;
+
+    // Range permissions (piece_table_range_permissions.cpp).
+    [[nodiscard]] RangePermissionCollection& rangePermissions() noexcept { return *rangePermissions_; }
+    [[nodiscard]] const RangePermissionCollection& rangePermissions() const noexcept { return *rangePermissions_; }
+    /// A range permission over [position, position + length], both ends clamped to the last
+    /// paragraph mark, as an undoable step.
+    RangePermission& createRangePermission(DocumentLogPosition position, int32_t length, const RangePermissionInfo& info);
+    /// Removes the range permission at that index of the collection, as an undoable step.
+    void deleteRangePermission(int32_t index);
+    /// The range permissions lying wholly in [start, start + length] that start before its end
+    /// (what a copy of that range takes along).
+    [[nodiscard]] std::vector<RangePermission*> entireRangePermissions(DocumentLogPosition start, int32_t length) const;
 
     // Hyperlink records of the story's fields (piece_table_hyperlinks.cpp).
     [[nodiscard]] HyperlinkInfoCollection& hyperlinkInfos() noexcept { return *hyperlinkInfos_; }
@@ -311,6 +326,8 @@ private:
     /// Deletes the bookmarks a deletion of [start, end) takes away: those strictly inside, and
     /// collapsed ones anywhere in it, its ends included.
     void deleteBookmarksInside(DocumentLogPosition start, DocumentLogPosition end);
+    /// The same for range permissions.
+    void deleteRangePermissionsInside(DocumentLogPosition start, DocumentLogPosition end);
     /// Records the field that a result end mark just inserted at `resultEnd` completes, when its
     /// code start and code end marks precede it; returns it.
     Field* addFieldEndingAt(RunIndex resultEnd);
@@ -331,6 +348,7 @@ private:
     std::unordered_map<const Paragraph*, std::u16string> preCalculatedNumberingListTexts_;
     std::vector<TextBoxContentType*> textBoxes_; // owned through the anchor runs' floating objects
     std::unique_ptr<BookmarkCollection> bookmarks_;
+    std::unique_ptr<RangePermissionCollection> rangePermissions_;
     std::unique_ptr<HyperlinkInfoCollection> hyperlinkInfos_;
 
     int32_t multipleRunSplitCount_ = 0;

@@ -71,24 +71,14 @@ std::vector<Bookmark*> PieceTable::bookmarks(bool includeHidden) const
 
 std::vector<Bookmark*> PieceTable::entireBookmarks(DocumentLogPosition start, int32_t length) const
 {
-    const DocumentLogPosition end = start + length;
-    std::vector<Bookmark*> result;
-    for (int32_t index = 0; index < bookmarks_->count(); ++index) {
-        Bookmark& bookmark = (*bookmarks_)[index];
-        if (bookmark.start() >= start && bookmark.end() <= end && bookmark.start() < end)
-            result.push_back(&bookmark);
-    }
-    return result;
+    return bookmarks_->entireIntervals(start, length);
 }
 
 void PieceTable::deleteBookmarksInside(DocumentLogPosition start, DocumentLogPosition end)
 {
     // From the last: the indices of those not yet looked at stay valid.
     for (int32_t index = bookmarks_->count() - 1; index >= 0; --index) {
-        const Bookmark& bookmark = (*bookmarks_)[index];
-        const bool strictlyInside = bookmark.start() > start && bookmark.end() < end;
-        const bool collapsedInside = bookmark.length() == 0 && bookmark.start() >= start && bookmark.end() <= end;
-        if (strictlyInside || collapsedInside)
+        if (BookmarkCollection::isDeletedWith((*bookmarks_)[index], start, end))
             deleteBookmark(index);
     }
 }

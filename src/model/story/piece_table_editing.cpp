@@ -303,6 +303,7 @@ void PieceTable::deleteContent(DocumentLogPosition logPosition, int32_t length)
     (void)splitRunAt(rangeEnd);
     const RunIndex firstRun = splitRunAt(logPosition);
     deleteBookmarksInside(logPosition, rangeEnd);
+    deleteRangePermissionsInside(logPosition, rangeEnd);
     const ParagraphIndex firstParagraph = findParagraphIndex(logPosition);
     // A field that lies only partly inside the range keeps its marks (and so stays a field).
     const std::vector<RunIndex> keptMarks = marksOfFieldsCrossing(firstRun, findPosition(rangeEnd - 1).runIndex);
