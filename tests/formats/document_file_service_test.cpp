@@ -4,6 +4,8 @@
 #include "core/file_io.h"
 #include "core/unicode_text.h"
 #include "model/document_model.h"
+#include "formats/docx_test_support.h"
+#include "formats/zip_test_support.h"
 #include "model/story/piece_table.h"
 #include "support/temporary_folder.h"
 
@@ -11,6 +13,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 namespace velmo::formats {
 namespace {
@@ -112,6 +115,52 @@ TEST_F(DocumentFileServiceTest, TheContentPicksTheReaderWhenTheNameDoesNot)
         loadDocument(document, path(c.fileName), model::DocumentFormat::Undefined, options);
         EXPECT_EQ(document.saveOptions().currentFormat, c.format);
         EXPECT_EQ(document.mainPieceTable().storyText(), core::utf8ToUtf16(c.expected) + u"\r");
+    }
+}
+
+/// Files that cannot be read, loaded as `velmo convert` loads them: each fails with a message that
+/// says what is wrong, where the file shows it, and leaves an empty document without a file name.
+TEST_F(DocumentFileServiceTest, BadFilesFailWithTheirReason)
+{
+    const std::vector<uint8_t> good = testing::makeDocx("<w:p><w:r><w:t>hello</w:t></w:r></w:p>");
+    std::vector<uint8_t> truncated = good;
+    truncated.resize(truncated.size() / 2);
+    const std::vector<uint8_t> malformed = testing::makePackage(
+        {{"_rels/.rels", testing::packageRelations()}, {"word/document.xml", testing::documentPart("<w:p>\n<w:r></w:p>")}});
+    // A megabyte holding 1000 MiB of zeros as the document part.
+    const std::vector<uint8_t> bomb = testing::buildZip(
+        {{.name = "_rels/.rels", .content = testing::packageRelations()}, {.name = "word/document.xml", .content = "", .zeroRunSize = 1000u << 20}});
+    ASSERT_LT(bomb.size(), size_t{2} << 20);
+
+    struct Case {
+        const char* name;
+        const char* fileName;
+        std::optional<std::vector<uint8_t>> content; // none: no such file
+        std::string message; // after the file's name; empty when the file loads
+    };
+    const Case cases[] = {
+        {"missing file", "missing.docx", std::nullopt, "No such file or directory"},
+        {"empty file", "empty.docx", std::vector<uint8_t>(), "The file is empty."},
+        {"truncated package", "truncated.docx", truncated, "Damaged ZIP package: the end of central directory record is missing."},
+        {"malformed document part", "malformed.docx", malformed, "word/document.xml, line 2, column 12: Unexpected end tag."},
+        {"zip bomb", "bomb.docx", bomb, "word/document.xml, line 1, column 1: Root element is missing."},
+        {"package without extension", "report", good, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.content)
+            write(path(c.fileName), std::string_view(reinterpret_cast<const char*>(c.content->data()), c.content->size()));
+        model::DocumentModel document;
+        PlainTextDocumentImporterOptions options;
+        try {
+            loadDocument(document, path(c.fileName), model::DocumentFormat::Undefined, options);
+            EXPECT_EQ(c.message, "") << "loaded";
+            EXPECT_EQ(document.mainPieceTable().storyText(), u"hello\r");
+        } catch (const core::EditorException& error) {
+            EXPECT_EQ(std::string(error.what()), "'" + path(c.fileName) + "': " + c.message);
+            EXPECT_EQ(document.mainPieceTable().storyText(), u"\r");
+            EXPECT_EQ(document.saveOptions().currentFileName, u"");
+        }
     }
 }
 

@@ -5,6 +5,7 @@
 #include "formats/docx_test_support.h"
 #include "formats/story_builder.h"
 #include "formats/xml/xml_reader.h"
+#include "formats/zip/zip_stream_reader.h"
 #include "model/fields/field_collection.h"
 #include "model/hyperlinks/hyperlink_info.h"
 #include "model/sections/section.h"
@@ -437,6 +438,22 @@ void expectLoadError(const std::vector<uint8_t>& bytes, const std::string& messa
     }
 }
 
+/// A load that fails on XML that is not well-formed names the part, and where in it.
+void expectXmlLoadError(const std::vector<uint8_t>& bytes, const std::string& partName, std::string_view reason)
+{
+    SCOPED_TRACE(reason);
+    model::DocumentModel document;
+    try {
+        loadDocx(document, bytes);
+        ADD_FAILURE() << "loaded without error; expected " << reason;
+    } catch (const XmlReaderError& error) {
+        EXPECT_EQ(error.reason(), reason);
+        EXPECT_EQ(error.line(), 1);
+        EXPECT_EQ(std::string(error.what()),
+                  partName + ", line 1, column " + std::to_string(error.column()) + ": " + std::string(reason));
+    }
+}
+
 TEST(DocxReaderTest, UnreadablePackagesFailWithTheirReason)
 {
     std::vector<uint8_t> truncated = makeDocx("<w:p><w:r><w:t>text</w:t></w:r></w:p>");
@@ -448,15 +465,27 @@ TEST(DocxReaderTest, UnreadablePackagesFailWithTheirReason)
     expectLoadError(makePackage({{"_rels/.rels", packageRelations()}, {"word/other.xml", "<x/>"}}),
                     "'MemoryStream' is not a valid value for 'stream'");
     // A syntax error in the middle of the document is an error, not the end of the text.
-    expectLoadError(makePackage({{"_rels/.rels", packageRelations()},
-                                 {"word/document.xml", documentPart("<w:p><w:r><w:t>a</w:t></w:r></w:p><w:p></w:r></w:p>")}}),
-                    std::string(kXmlUnexpectedEndTagMessage));
-    expectLoadError(makePackage({{"_rels/.rels", packageRelations()},
-                                 {"word/document.xml", R"(<?xml version="1.0"?><!DOCTYPE d [<!ENTITY e "x">]><w:document/>)"}}),
-                    std::string(kXmlDtdNotImplementedMessage));
+    expectXmlLoadError(makePackage({{"_rels/.rels", packageRelations()},
+                                    {"word/document.xml", documentPart("<w:p><w:r><w:t>a</w:t></w:r></w:p><w:p></w:r></w:p>")}}),
+                       "word/document.xml", kXmlUnexpectedEndTagMessage);
+    expectXmlLoadError(makePackage({{"_rels/.rels", packageRelations()},
+                                    {"word/document.xml", R"(<?xml version="1.0"?><!DOCTYPE d [<!ENTITY e "x">]><w:document/>)"}}),
+                       "word/document.xml", kXmlDtdNotImplementedMessage);
     // Also in a part other than the document.
     const std::string styles = std::string(R"(<w:styles )") + testing::kWordNamespaces + "><w:style><w:name></w:styles>";
-    expectLoadError(makeDocx("<w:p/>", {{"word/styles.xml", styles}}), std::string(kXmlUnexpectedEndTagMessage));
+    expectXmlLoadError(makeDocx("<w:p/>", {{"word/styles.xml", styles}}), "word/styles.xml", kXmlUnexpectedEndTagMessage);
+
+    // A part whose data does not match its CRC-32 is refused, although its XML reads well: parts
+    // are parsed as they inflate, and the check comes after the last byte, here well behind the
+    // root's end.
+    const std::string trailingBlanks(100000, '\n');
+    for (const char* part : {"word/document.xml", "_rels/.rels"}) {
+        std::vector<uint8_t> damaged =
+            makePackage({{"_rels/.rels", packageRelations() + trailingBlanks},
+                         {"word/document.xml", documentPart("<w:p><w:r><w:t>text</w:t></w:r></w:p>") + trailingBlanks}});
+        damaged[ZIPStreamReader(damaged).find(part)->relativeOffset + 14] ^= 1;
+        expectLoadError(damaged, std::string(part) + " is corrupted.");
+    }
 
     // Relations that are not well-formed are an error too, not a package without relations.
     EXPECT_THROW(loadDocx(document, makeDocx("<w:p/>", {{"word/_rels/document.xml.rels", relationsPart({}).substr(0, 60)}})),

@@ -4,6 +4,7 @@
 #include "formats/docx_test_support.h"
 #include "formats/xml/xml_reader.h"
 #include "formats/zip/zip_stream_reader.h"
+#include "formats/zip/zip_stream_writer.h"
 #include "model/fields/field.h"
 #include "model/fields/field_collection.h"
 #include "model/numbering/default_numbering_list_helper.h"
@@ -16,6 +17,7 @@
 #include "model/styles/paragraph_properties.h"
 #include "model/styles/property_modifiers.h"
 #include "model/tables/table.h"
+#include "platform/clock.h"
 
 #include <gtest/gtest.h>
 
@@ -319,6 +321,27 @@ TEST(DocxWriterTest, EmptyDocumentHasTheFixedParts)
     const std::string types = partText(package, "[Content_Types].xml");
     EXPECT_NE(types.find("/word/document.xml"), std::string::npos);
     testing::expectRoundTrip(document);
+}
+
+TEST(DocxWriterTest, MembersAreStampedWithTheMomentOfTheSave)
+{
+    model::DocumentModel document;
+    const platform::FixedClock clock(core::DateTime{2026, 12, 13, 1, 30, 41});
+    document.fieldServices().clock = &clock;
+    const std::vector<uint8_t> package = saveDocx(document);
+    const ZIPStreamReader reader(package);
+    for (const ZIPFileEntry& entry : reader.files()) {
+        SCOPED_TRACE(entry.name);
+        EXPECT_EQ(entry.dosDateTime, dosDateTime(clock.now()));
+    }
+    EXPECT_EQ(saveDocx(document), package) << "the same moment gives the same bytes";
+
+    // Without a clock of its own the document takes the system's.
+    model::DocumentModel unpinned;
+    const uint32_t before = dosDateTime(platform::SystemClock().now());
+    const uint32_t stamp = ZIPStreamReader(saveDocx(unpinned)).files().front().dosDateTime;
+    EXPECT_GE(stamp, before);
+    EXPECT_LE(stamp, dosDateTime(platform::SystemClock().now()));
 }
 
 TEST(DocxWriterTest, TableLookAndLinkedHeadersAreWrittenOnce)

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 
 namespace velmo::formats {
@@ -11,9 +13,8 @@ namespace {
 
 /// The nodes of a document, one token each: `<{uri}name attr=value>` (`/>` for an empty
 /// element), `</name>`, `[text]`; a depth prefix shows nesting.
-std::string dump(std::string_view xml)
+std::string dump(XmlReader& reader)
 {
-    XmlReader reader(xml);
     std::string out;
     while (reader.read()) {
         out += std::to_string(reader.depth());
@@ -45,15 +46,72 @@ std::string dump(std::string_view xml)
     return out;
 }
 
-/// The message of the error reading the whole document raises; empty when it reads.
+std::string dump(std::string_view xml)
+{
+    XmlReader reader(xml);
+    return dump(reader);
+}
+
+/// Hands out a text at most `pieceSize` bytes a read, then, when told, fails after `failAfter`
+/// bytes; counts what it gave.
+class PieceSource final : public core::IByteSource {
+public:
+    PieceSource(std::string text, size_t pieceSize, size_t failAfter = SIZE_MAX)
+        : text_(std::move(text)), pieceSize_(pieceSize), failAfter_(failAfter)
+    {
+    }
+
+    size_t read(std::span<uint8_t> buffer) override
+    {
+        if (given_ >= failAfter_)
+            throw core::EditorException("The source is damaged.");
+        const size_t count = std::min({buffer.size(), pieceSize_, text_.size() - given_, failAfter_ - given_});
+        std::copy_n(text_.data() + given_, count, buffer.data());
+        given_ += count;
+        return count;
+    }
+
+private:
+    std::string text_;
+    size_t pieceSize_;
+    size_t failAfter_;
+    size_t given_ = 0;
+};
+
+/// A prefix, then one pattern over and over without end; counts the bytes it gave.
+class EndlessSource final : public core::IByteSource {
+public:
+    EndlessSource(std::string prefix, std::string pattern, size_t& given)
+        : prefix_(std::move(prefix)), pattern_(std::move(pattern)), given_(given)
+    {
+    }
+
+    size_t read(std::span<uint8_t> buffer) override
+    {
+        for (uint8_t& byte : buffer) {
+            byte = static_cast<uint8_t>(given_ < prefix_.size() ? prefix_[given_]
+                                                                : pattern_[(given_ - prefix_.size()) % pattern_.size()]);
+            ++given_;
+        }
+        return buffer.size();
+    }
+
+private:
+    std::string prefix_;
+    std::string pattern_;
+    size_t& given_; // owned by the test, which outlives the reader
+};
+
+/// The message of the error reading the whole document raises, without its place; empty when it
+/// reads.
 std::string readError(std::string_view xml)
 {
     try {
         XmlReader reader(xml);
         while (reader.read()) {
         }
-    } catch (const core::EditorException& error) {
-        return error.what();
+    } catch (const XmlReaderError& error) {
+        return error.reason();
     }
     return {};
 }
@@ -183,7 +241,16 @@ TEST(XmlReaderTest, OtherSyntaxErrorsSayWhereTheyAre)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_TRUE(readError(c.xml).starts_with("The XML is not well-formed: ")) << readError(c.xml);
-        EXPECT_NE(readError(c.xml).find("Line 1, position "), std::string::npos);
+        try {
+            XmlReader reader(c.xml);
+            while (reader.read()) {
+            }
+            ADD_FAILURE() << "read without error";
+        } catch (const XmlReaderError& error) {
+            EXPECT_EQ(error.line(), 1);
+            EXPECT_GT(error.column(), 1);
+            EXPECT_TRUE(std::string_view(error.what()).starts_with("Line 1, column ")) << error.what();
+        }
     }
 }
 
@@ -208,12 +275,107 @@ TEST(XmlReaderTest, AnErrorDeepInsideIsRaisedAfterEverythingBeforeItWasRead)
                 ++paragraphs;
         }
         ADD_FAILURE() << "the broken document read to its end";
-    } catch (const core::EditorException& error) {
-        EXPECT_EQ(std::string(error.what()), kXmlUnexpectedEndTagMessage);
+    } catch (const XmlReaderError& error) {
+        EXPECT_EQ(error.reason(), kXmlUnexpectedEndTagMessage);
     }
     EXPECT_LE(paragraphs, 1501);
     EXPECT_GE(paragraphs, 1400) << "reading stops near the error, not long before";
     EXPECT_THROW(reader.read(), core::EditorException) << "a failed reader keeps failing";
+}
+
+TEST(XmlReaderTest, AStreamedDocumentReadsAsTheSameDocumentInMemory)
+{
+    const std::u16string utf16 = u"\uFEFF<t a=\"\u010D\">\u017Elu\u0165ou\u010Dk\u00FD</t>";
+    const std::string documents[] = {
+        longDocument(300),
+        "<?xml version='1.0' encoding='ISO-8859-1'?><t xml:space='preserve'> \xE9 <![CDATA[<x>]]></t>",
+        std::string(reinterpret_cast<const char*>(utf16.data()), utf16.size() * 2),
+    };
+    for (const std::string& document : documents) {
+        const std::string expected = dump(document);
+        for (const size_t pieceSize : {size_t{1}, size_t{7}, size_t{4096}}) {
+            SCOPED_TRACE(pieceSize);
+            XmlReader reader(std::make_unique<PieceSource>(document, pieceSize), "part.xml");
+            EXPECT_EQ(dump(reader), expected);
+        }
+    }
+}
+
+std::string repeated(std::string_view text, int count)
+{
+    std::string result;
+    for (int index = 0; index < count; ++index)
+        result += text;
+    return result;
+}
+
+TEST(XmlReaderTest, ErrorsNameTheDocumentLineAndColumn)
+{
+    struct Case {
+        const char* name;
+        std::string xml;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"mismatched end tag", "<a>\n  <b>\n    text</c></a>", "word/document.xml, line 3, column 13: Unexpected end tag."},
+        {"empty", "", "word/document.xml, line 1, column 1: Root element is missing."},
+        {"DTD", "<?xml version='1.0'?>\n<!DOCTYPE a><a/>", "word/document.xml, line 2, column 17: DTD not implemented"},
+        {"cut short", "<a>\n<b>", "word/document.xml, line 2, column 4: Unexpected end of file has occurred."},
+        {"too deep", repeated("<a>", 300), "word/document.xml, line 1, column 774: The XML elements are nested more than 256 levels deep."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            XmlReader reader(std::make_unique<PieceSource>(c.xml, 5), "word/document.xml");
+            while (reader.read()) {
+            }
+            ADD_FAILURE() << "read without error";
+        } catch (const XmlReaderError& error) {
+            EXPECT_EQ(std::string(error.what()), c.message);
+        }
+    }
+}
+
+TEST(XmlReaderTest, ASourceErrorPassesThroughAndKeepsFailing)
+{
+    const std::string xml = longDocument(100);
+    XmlReader reader(std::make_unique<PieceSource>(xml, 100, xml.size() / 2), "part.xml");
+    int paragraphs = 0;
+    try {
+        while (reader.read()) {
+            if (reader.isStartElement("urn:w", "p"))
+                ++paragraphs;
+        }
+        ADD_FAILURE() << "read past the damage";
+    } catch (const XmlReaderError& error) {
+        ADD_FAILURE() << "the source's error became an XML error: " << error.what();
+    } catch (const core::EditorException& error) {
+        EXPECT_EQ(std::string(error.what()), "The source is damaged.");
+    }
+    EXPECT_GT(paragraphs, 20) << "what came before the damage was read";
+    EXPECT_THROW(reader.read(), core::EditorException);
+}
+
+TEST(XmlReaderTest, AStreamedDocumentIsReadOnlyAsFarAsNeeded)
+{
+    // A run of zero bytes, as an inflated member of a zip bomb might hold: refused at once.
+    size_t given = 0;
+    try {
+        XmlReader reader(std::make_unique<EndlessSource>("", std::string(1, '\0'), given), "word/document.xml");
+        while (reader.read()) {
+        }
+        ADD_FAILURE() << "read an endless run of zeros";
+    } catch (const XmlReaderError& error) {
+        EXPECT_EQ(error.reason(), kXmlRootElementMissingMessage);
+    }
+    EXPECT_LT(given, size_t{64} << 10);
+
+    // An endless document: its first nodes take only its first bytes.
+    size_t read = 0;
+    XmlReader reader(std::make_unique<EndlessSource>("<r>", "<p>text</p>", read), "part.xml");
+    for (int node = 0; node < 10; ++node)
+        ASSERT_TRUE(reader.read());
+    EXPECT_LT(read, size_t{64} << 10);
 }
 
 TEST(XmlReaderTest, EveryTruncationIsAnError)

@@ -252,6 +252,58 @@ TEST(ZIPStreamReaderTest, DamagedMemberDataIsRefusedOnExtraction)
         expectRefused(c, members);
 }
 
+/// All of a member, read through its stream `pieceSize` bytes at a time.
+std::string streamed(const ZIPStreamReader& reader, const ZIPFileEntry& entry, size_t pieceSize)
+{
+    const std::unique_ptr<ZIPMemberStream> member = reader.openMember(entry);
+    std::string content;
+    std::vector<uint8_t> piece(pieceSize);
+    while (const size_t count = member->read(piece))
+        content.append(piece.begin(), piece.begin() + static_cast<std::ptrdiff_t>(count));
+    return content;
+}
+
+TEST(ZIPStreamReaderTest, AMemberStreamsPieceByPiece)
+{
+    const std::string text(300000, 'q');
+    const std::vector<uint8_t> package = buildZip({
+        {.name = "stored.txt", .content = text.substr(0, 5000), .method = 0},
+        {.name = "deflated.txt", .content = text},
+        {.name = "empty.txt", .content = ""},
+        {.name = "zeros.bin", .content = "", .zeroRunSize = (3 << 20) + 5},
+    });
+    const ZIPStreamReader reader(package);
+    for (const ZIPFileEntry& entry : reader.files()) {
+        SCOPED_TRACE(entry.name);
+        for (const size_t pieceSize : {size_t{1}, size_t{4000}, size_t{1} << 20}) {
+            if (pieceSize == 1 && entry.originalSize > 100000)
+                continue;
+            EXPECT_EQ(streamed(reader, entry, pieceSize), extracted(reader, entry));
+        }
+    }
+    EXPECT_EQ(extracted(reader, reader.files()[3]), std::string((3 << 20) + 5, '\0'));
+}
+
+TEST(ZIPStreamReaderTest, AStreamChecksItsMemberAtTheEndAndKeepsFailing)
+{
+    ZipLayout layout;
+    std::vector<uint8_t> package = buildZip({{.name = "a.txt", .content = std::string(100000, 'a')}}, &layout);
+    package[layout.localCrc(0)] ^= 1;
+    const ZIPStreamReader reader(package);
+    const std::unique_ptr<ZIPMemberStream> member = reader.openMember(reader.files()[0]);
+    std::vector<uint8_t> piece(4096);
+    size_t total = 0;
+    try {
+        while (const size_t count = member->read(piece))
+            total += count;
+        ADD_FAILURE() << "the corrupted member read to its end";
+    } catch (const PackedStreamReaderError& error) {
+        EXPECT_STREQ(error.what(), "a.txt is corrupted.");
+    }
+    EXPECT_EQ(total, 100000u) << "the data came before the check";
+    EXPECT_THROW((void)member->read(piece), PackedStreamReaderError);
+}
+
 TEST(ZIPStreamReaderTest, AnUnknownCompressionMethodIsItsOwnError)
 {
     ZipLayout layout;
@@ -260,6 +312,7 @@ TEST(ZIPStreamReaderTest, AnUnknownCompressionMethodIsItsOwnError)
     const ZIPStreamReader reader(package);
     std::vector<uint8_t> target;
     EXPECT_THROW(reader.extract(reader.files()[0], target), ZIPUnsupportedCompressionMethodError);
+    EXPECT_THROW((void)reader.openMember(reader.files()[0]), ZIPUnsupportedCompressionMethodError);
 }
 
 TEST(ZIPStreamReaderTest, EveryTruncationIsRefusedOnOpening)

@@ -99,7 +99,7 @@ TEST(ZIPStreamWriterTest, PassesAnIndependentArchiveTest)
         GTEST_SKIP() << "unzip is not installed";
     const velmo::testing::TemporaryFolder folder("zip-writer");
     const std::string path = folder.file("sample.zip");
-    const std::vector<uint8_t> package = samplePackage(currentDosDateTime());
+    const std::vector<uint8_t> package = samplePackage(dosDateTime(core::DateTime{2026, 12, 13, 1, 30, 41}));
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(package.data()), static_cast<std::streamsize>(package.size()));
     EXPECT_EQ(std::system(("/usr/bin/unzip -tq '" + path + "' > /dev/null").c_str()), 0);
 }
@@ -138,15 +138,25 @@ TEST(ZIPStreamWriterTest, NamesThatCannotBeReadBackAreRefused)
     EXPECT_EQ(ZIPStreamReader(package).files().size(), 1u) << "a refused member leaves nothing behind";
 }
 
-TEST(ZIPStreamWriterTest, CurrentDosDateTimeIsAValidDate)
+TEST(ZIPStreamWriterTest, DosDateTimeHoldsTheLocalDateAndTimeInTwoSecondSteps)
 {
-    const uint32_t stamp = currentDosDateTime();
-    const uint32_t date = stamp >> 16;
-    EXPECT_GE(date >> 9, 44u) << "2024 or later";
-    EXPECT_GE((date >> 5) & 0xF, 1u);
-    EXPECT_LE((date >> 5) & 0xF, 12u);
-    EXPECT_GE(date & 0x1F, 1u);
-    EXPECT_LT((stamp & 0xFFFF) >> 11, 24u);
+    struct Case {
+        const char* name;
+        core::DateTime moment;
+        uint32_t expected;
+    };
+    const Case cases[] = {
+        {"a moment", {2024, 3, 7, 13, 5, 9}, (uint32_t{44 << 9 | 3 << 5 | 7} << 16) | (13 << 11 | 5 << 5 | 4)},
+        {"the first DOS moment", {1980, 1, 1, 0, 0, 0}, kEarliestDosDateTime},
+        {"the last second of a year", {2107, 12, 31, 23, 59, 59}, (uint32_t{127 << 9 | 12 << 5 | 31} << 16) | (23 << 11 | 59 << 5 | 29)},
+        {"before 1980", {1979, 12, 31, 23, 59, 59}, kEarliestDosDateTime},
+        {"after 2107", {2150, 6, 1, 12, 0, 0}, (uint32_t{127 << 9 | 12 << 5 | 31} << 16) | (23 << 11 | 59 << 5 | 29)},
+        {"no real date", {2024, 2, 30, 0, 0, 0}, kEarliestDosDateTime},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(dosDateTime(c.moment), c.expected);
+    }
 }
 
 } // namespace

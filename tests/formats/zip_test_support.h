@@ -51,6 +51,54 @@ inline std::vector<uint8_t> rawDeflate(std::string_view content)
     return {stream.packedData().begin(), stream.packedData().end()};
 }
 
+/// Raw deflate data of `zeros` zero bytes, flushed fully so that its blocks refer to nothing before
+/// them and can be repeated; not final.
+inline std::vector<uint8_t> independentZeroBlocks(size_t zeros)
+{
+    const std::vector<uint8_t> input(zeros);
+    std::vector<uint8_t> out(compressBound(static_cast<uLong>(zeros)) + 64);
+    z_stream stream{};
+    deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
+    stream.next_in = const_cast<Bytef*>(input.data());
+    stream.avail_in = static_cast<uInt>(input.size());
+    stream.next_out = out.data();
+    stream.avail_out = static_cast<uInt>(out.size());
+    deflate(&stream, Z_FULL_FLUSH);
+    out.resize(out.size() - stream.avail_out);
+    deflateEnd(&stream);
+    return out;
+}
+
+/// Raw deflate data of `size` zero bytes, as a zip bomb holds them, made without ever holding them:
+/// one mebibyte's blocks are repeated, and a final empty block ends the data.
+inline std::vector<uint8_t> deflatedZeroRun(uint32_t size)
+{
+    constexpr size_t kPiece = size_t{1} << 20;
+    const std::vector<uint8_t> piece = independentZeroBlocks(kPiece);
+    std::vector<uint8_t> out;
+    out.reserve((size / kPiece + 1) * piece.size() + 64);
+    for (size_t index = 0; index < size / kPiece; ++index)
+        out.insert(out.end(), piece.begin(), piece.end());
+    if (size % kPiece != 0) {
+        const std::vector<uint8_t> rest = independentZeroBlocks(size % kPiece);
+        out.insert(out.end(), rest.begin(), rest.end());
+    }
+    out.push_back(0x03); // a final block with fixed codes holding only its end code
+    out.push_back(0x00);
+    return out;
+}
+
+inline uint32_t crcOfZeroRun(uint32_t size)
+{
+    constexpr size_t kPiece = size_t{1} << 20;
+    const std::vector<uint8_t> zeros(kPiece);
+    const uLong pieceCrc = crc32_z(0, zeros.data(), kPiece);
+    uLong crc = 0;
+    for (size_t index = 0; index < size / kPiece; ++index)
+        crc = crc32_combine(crc, pieceCrc, static_cast<z_off_t>(kPiece));
+    return static_cast<uint32_t>(crc32_z(crc, zeros.data(), size % kPiece));
+}
+
 /// One member as it will be written, exactly: no name normalisation.
 struct RawMember {
     std::string name;
@@ -59,6 +107,10 @@ struct RawMember {
     /// Local header without CRC-32 and sizes, as streaming writers leave it (flag bit 3).
     bool dataDescriptor = false;
     uint32_t externalAttributes = 0;
+    /// When not 0 the content is this many zero bytes instead, deflated (see deflatedZeroRun()).
+    uint32_t zeroRunSize = 0;
+
+    [[nodiscard]] uint32_t originalSize() const { return zeroRunSize != 0 ? zeroRunSize : static_cast<uint32_t>(content.size()); }
 };
 
 /// Offsets of the records of a package built by buildZip().
@@ -91,9 +143,11 @@ inline std::vector<uint8_t> buildZip(const std::vector<RawMember>& members, ZipL
     std::vector<Written> written;
     ZipLayout offsets;
     for (const RawMember& member : members) {
-        const std::vector<uint8_t> data = member.method == 8 ? rawDeflate(member.content)
-                                                             : std::vector<uint8_t>(member.content.begin(), member.content.end());
-        const Written entry{crcOf(member.content), static_cast<uint32_t>(data.size()), static_cast<uint32_t>(out.size())};
+        const std::vector<uint8_t> data = member.zeroRunSize != 0 ? deflatedZeroRun(member.zeroRunSize)
+                                          : member.method == 8    ? rawDeflate(member.content)
+                                                                  : std::vector<uint8_t>(member.content.begin(), member.content.end());
+        const uint32_t crc = member.zeroRunSize != 0 ? crcOfZeroRun(member.zeroRunSize) : crcOf(member.content);
+        const Written entry{crc, static_cast<uint32_t>(data.size()), static_cast<uint32_t>(out.size())};
         written.push_back(entry);
         offsets.localHeaders.push_back(out.size());
         putU32(out, 0x04034B50);
@@ -103,7 +157,7 @@ inline std::vector<uint8_t> buildZip(const std::vector<RawMember>& members, ZipL
         putU32(out, 0x00210000);
         putU32(out, member.dataDescriptor ? 0 : entry.crc);
         putU32(out, member.dataDescriptor ? 0 : entry.packedSize);
-        putU32(out, member.dataDescriptor ? 0 : static_cast<uint32_t>(member.content.size()));
+        putU32(out, member.dataDescriptor ? 0 : member.originalSize());
         putU16(out, static_cast<uint16_t>(member.name.size()));
         putU16(out, 0);
         out.insert(out.end(), member.name.begin(), member.name.end());
@@ -112,7 +166,7 @@ inline std::vector<uint8_t> buildZip(const std::vector<RawMember>& members, ZipL
             putU32(out, 0x08074B50);
             putU32(out, entry.crc);
             putU32(out, entry.packedSize);
-            putU32(out, static_cast<uint32_t>(member.content.size()));
+            putU32(out, member.originalSize());
         }
     }
     const size_t directoryOffset = out.size();
@@ -127,7 +181,7 @@ inline std::vector<uint8_t> buildZip(const std::vector<RawMember>& members, ZipL
         putU32(out, 0x00210000);
         putU32(out, written[index].crc);
         putU32(out, written[index].packedSize);
-        putU32(out, static_cast<uint32_t>(member.content.size()));
+        putU32(out, member.originalSize());
         putU16(out, static_cast<uint16_t>(member.name.size()));
         putU16(out, 0);
         putU16(out, 0);

@@ -5,6 +5,7 @@
 #include "formats/docx/open_xml_property_writer.h"
 #include "formats/docx/open_xml_values.h"
 #include "model/document_model.h"
+#include "model/fields/document_field_services.h"
 #include "model/fields/field.h"
 #include "model/fields/field_collection.h"
 #include "model/pictures/floating_object_anchor_run.h"
@@ -53,7 +54,7 @@ std::string_view headerFooterTypeWord(model::HeaderFooterType type) noexcept
 } // namespace
 
 OpenXmlExporter::OpenXmlExporter(const model::DocumentModel& documentModel, const DocumentExporterOptions& options)
-    : DocumentModelExporter(documentModel, true),
+    : DocumentModelExporter(documentModel, true), package_(dosDateTime(model::fieldNow(documentModel))),
       drawings_(package_, [this](const model::PieceTable& pieceTable) { writeTextBoxStory(pieceTable); })
 {
     if (const auto* openXmlOptions = dynamic_cast<const OpenXmlDocumentExporterOptions*>(&options))

@@ -102,6 +102,7 @@ private:
     void writeFieldCharacter(const model::PieceTable& pieceTable, RunIndex runIndex, std::string_view type, bool locked = false);
     void writeNoteReference(const model::PieceTable& pieceTable, RunIndex runIndex, bool footNote);
 
+    /// Stamps every member with the moment of the save, by the clock the document's fields use.
     ZIPStreamWriter package_;
     OpenXmlDrawingWriter drawings_;
     XmlWriter* writer_ = nullptr; // the part being written

@@ -77,14 +77,11 @@ std::optional<std::string> OpenXmlImporter::findRelatedPart(std::string_view typ
     return name;
 }
 
-std::unique_ptr<XmlReader> OpenXmlImporter::openPart(const std::string& name, std::string_view rootName, std::vector<uint8_t>& storage,
-                                                     bool required) const
+std::unique_ptr<XmlReader> OpenXmlImporter::openPart(const std::string& name, std::string_view rootName, bool required) const
 {
-    std::optional<std::vector<uint8_t>> bytes = package_->readPart(name);
-    if (!bytes)
+    std::unique_ptr<XmlReader> reader = package_->openXmlPart(name);
+    if (!reader)
         return nullptr;
-    storage = std::move(*bytes);
-    auto reader = std::make_unique<XmlReader>(std::span<const uint8_t>(storage));
     // XML errors propagate wherever they are: the parser may find an error at the end of the
     // part before it reports the root, and a damaged part must not pass for an absent one.
     while (reader->read()) {
@@ -116,10 +113,11 @@ void OpenXmlImporter::importPackage(std::span<const uint8_t> bytes)
     mainRelations_ = package_->readRelations(mainPartName_);
     enterPart(mainRelations_, mainPartName_);
 
-    std::vector<uint8_t> storage;
     if (const std::optional<std::string> settings = findRelatedPart("settings", "settings.xml")) {
-        if (std::unique_ptr<XmlReader> reader = openPart(*settings, "settings", storage))
+        if (std::unique_ptr<XmlReader> reader = openPart(*settings, "settings")) {
             readSettings(*reader);
+            reader->consumeInput();
+        }
     }
     importTheme();
     if (const std::optional<std::string> webSettings = findRelatedPart("webSettings", "webSettings.xml")) {
@@ -130,7 +128,7 @@ void OpenXmlImporter::importPackage(std::span<const uint8_t> bytes)
     importStyles(styleNumbering);
     importNumbering(styleNumbering);
 
-    std::unique_ptr<XmlReader> reader = openPart(mainPartName_, "document", storage, true);
+    std::unique_ptr<XmlReader> reader = openPart(mainPartName_, "document", true);
     StoryBuilder story(documentModel_.mainPieceTable());
     forEachChildElement(*reader, [&] {
         if (!isWordElement(*reader)) {
@@ -145,6 +143,7 @@ void OpenXmlImporter::importPackage(std::span<const uint8_t> bytes)
             reader->skipSubtree();
         }
     });
+    reader->consumeInput();
     story.finish();
     reader.reset();
 
@@ -164,10 +163,10 @@ void OpenXmlImporter::importStyles(OpenXmlStyleNumbering& styleNumbering)
     const std::optional<std::string> name = findRelatedPart("styles", "styles.xml");
     if (!name)
         return;
-    std::vector<uint8_t> storage;
-    if (std::unique_ptr<XmlReader> reader = openPart(*name, "styles", storage)) {
+    if (std::unique_ptr<XmlReader> reader = openPart(*name, "styles")) {
         OpenXmlStylesReader styles(documentModel_, attributes_, properties_, styleIds_, styleNumbering, emptyParagraphProperties());
         styles.read(*reader);
+        reader->consumeInput();
     }
 }
 
@@ -182,11 +181,12 @@ void OpenXmlImporter::importTheme()
 
 void OpenXmlImporter::importNumbering(const OpenXmlStyleNumbering& styleNumbering)
 {
-    std::vector<uint8_t> storage;
     std::unique_ptr<XmlReader> reader;
     if (const std::optional<std::string> name = findRelatedPart("numbering", "numbering.xml"))
-        reader = openPart(*name, "numbering", storage);
+        reader = openPart(*name, "numbering");
     numbering_.read(reader.get(), styleNumbering, emptyParagraphProperties());
+    if (reader)
+        reader->consumeInput();
 }
 
 void OpenXmlImporter::importSections()
@@ -236,8 +236,7 @@ void OpenXmlImporter::importHeaderFooter(const OpenXmlHeaderFooterReference& ref
         return;
     }
     const bool isHeader = reference.kind == model::ContentTypeKind::Header;
-    std::vector<uint8_t> storage;
-    std::unique_ptr<XmlReader> reader = openPart(partName, isHeader ? "hdr" : "ftr", storage);
+    std::unique_ptr<XmlReader> reader = openPart(partName, isHeader ? "hdr" : "ftr");
     if (!reader)
         return;
     model::SectionHeaderFooterBase& story = documentModel_.createHeaderFooter(reference.kind, reference.type);
@@ -245,6 +244,7 @@ void OpenXmlImporter::importHeaderFooter(const OpenXmlHeaderFooterReference& ref
     enterPart(relations, partName);
     StoryBuilder builder(story.pieceTable());
     readBlockContent(*reader, builder);
+    reader->consumeInput();
     builder.finish();
     enterPart(mainRelations_, mainPartName_);
     headerFooterParts_.emplace(partName, &story);
@@ -259,8 +259,7 @@ void OpenXmlImporter::importNotes(std::string_view typeWord, std::string_view ro
     const std::optional<std::string> part = findRelatedPart(typeWord, std::string(rootName) + ".xml");
     if (!part)
         return;
-    std::vector<uint8_t> storage;
-    std::unique_ptr<XmlReader> reader = openPart(*part, rootName, storage);
+    std::unique_ptr<XmlReader> reader = openPart(*part, rootName);
     if (!reader)
         return;
     const OpenXmlRelationCollection relations = package_->readRelations(*part);
@@ -280,6 +279,7 @@ void OpenXmlImporter::importNotes(std::string_view typeWord, std::string_view ro
         readBlockContent(*reader, builder);
         builder.finish();
     });
+    reader->consumeInput();
     enterPart(mainRelations_, mainPartName_);
 }
 

@@ -66,11 +66,11 @@ private:
     void importPackage(std::span<const uint8_t> bytes);
     /// A part the main document relates to by type, or the default file in the main part's folder.
     [[nodiscard]] std::optional<std::string> findRelatedPart(std::string_view typeWord, std::string_view defaultFileName) const;
-    /// Reads a part and positions a reader on its root element; none when the part is absent or
-    /// has another root (for a `required` part that is the not-a-package error). XML errors
-    /// propagate. The bytes are kept in `storage`.
+    /// A reader of a part, positioned on its root element; none when the part is absent or has
+    /// another root (for a `required` part that is the not-a-package error). XML errors propagate.
+    /// Once its content is read, consumeInput() checks the rest of the part.
     [[nodiscard]] std::unique_ptr<XmlReader> openPart(const std::string& name, std::string_view rootName,
-                                                      std::vector<uint8_t>& storage, bool required = false) const;
+                                                      bool required = false) const;
     /// The styles part, if any, through OpenXmlStylesReader; what its styles say about lists goes
     /// into `styleNumbering`.
     void importStyles(OpenXmlStyleNumbering& styleNumbering);

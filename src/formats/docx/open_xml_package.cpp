@@ -2,7 +2,6 @@
 
 #include "core/hex_digit.h"
 #include "formats/docx/open_xml_values.h"
-#include "formats/xml/xml_reader.h"
 
 namespace velmo::formats {
 
@@ -64,6 +63,14 @@ std::optional<std::vector<uint8_t>> OpenXmlPackage::readPart(std::string_view na
     return bytes;
 }
 
+std::unique_ptr<XmlReader> OpenXmlPackage::openXmlPart(std::string_view name) const
+{
+    const ZIPFileEntry* entry = zip_.find(name);
+    if (!entry || entry->isDirectory)
+        return nullptr;
+    return std::make_unique<XmlReader>(zip_.openMember(*entry), entry->name);
+}
+
 OpenXmlRelationCollection OpenXmlPackage::readRelations(std::string_view partName) const
 {
     std::string relationsName;
@@ -75,28 +82,28 @@ OpenXmlRelationCollection OpenXmlPackage::readRelations(std::string_view partNam
         relationsName = (folder.empty() ? std::string() : std::string(folder) + "/") + "_rels/" + std::string(fileName) + ".rels";
     }
     OpenXmlRelationCollection relations;
-    const std::optional<std::vector<uint8_t>> bytes = readPart(relationsName);
-    if (!bytes)
+    const std::unique_ptr<XmlReader> reader = openXmlPart(relationsName);
+    if (!reader)
         return relations;
     // A part that is not well-formed raises the XML reader's error, also before its root: the
     // parser may find an error at the end of a small part first.
-    XmlReader reader{std::span<const uint8_t>(*bytes)};
-    if (!reader.readToElement(kPackageRelationshipsNamespace, "Relationships"))
+    if (!reader->readToElement(kPackageRelationshipsNamespace, "Relationships"))
         return relations;
-    const int32_t rootDepth = reader.depth();
-    while (reader.read()) {
-        if (reader.kind() == XmlNodeKind::EndElement && reader.depth() == rootDepth)
+    const int32_t rootDepth = reader->depth();
+    while (reader->read()) {
+        if (reader->kind() == XmlNodeKind::EndElement && reader->depth() == rootDepth)
             break;
-        if (reader.kind() != XmlNodeKind::StartElement || reader.depth() != rootDepth + 1 || reader.localName() != "Relationship")
+        if (reader->kind() != XmlNodeKind::StartElement || reader->depth() != rootDepth + 1 || reader->localName() != "Relationship")
             continue;
         OpenXmlRelation relation;
-        relation.id = reader.attribute("", "Id").value_or("");
-        relation.type = reader.attribute("", "Type").value_or("");
-        relation.target = reader.attribute("", "Target").value_or("");
-        relation.targetMode = reader.attribute("", "TargetMode").value_or("");
+        relation.id = reader->attribute("", "Id").value_or("");
+        relation.type = reader->attribute("", "Type").value_or("");
+        relation.target = reader->attribute("", "Target").value_or("");
+        relation.targetMode = reader->attribute("", "TargetMode").value_or("");
         if (!relation.id.empty() && !relation.type.empty() && !relation.target.empty())
             relations.add(std::move(relation));
     }
+    reader->consumeInput();
     return relations;
 }
 

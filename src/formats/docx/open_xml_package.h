@@ -1,8 +1,10 @@
 #pragma once
 
+#include "formats/xml/xml_reader.h"
 #include "formats/zip/zip_stream_reader.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -35,7 +37,8 @@ private:
 };
 
 /// A word-processing package over the bytes of a ZIP file: finds parts by name (ignoring case,
-/// resolving "..") and reads relationship parts. Parts are inflated when asked for.
+/// resolving "..") and reads relationship parts. Parts are inflated when asked for, XML parts
+/// while they are parsed.
 class OpenXmlPackage {
 public:
     /// `bytes` must outlive the package.
@@ -45,6 +48,10 @@ public:
     /// The part's bytes; none when the package has no such part. Damaged data raises the
     /// container's errors.
     [[nodiscard]] std::optional<std::vector<uint8_t>> readPart(std::string_view name) const;
+    /// A reader of an XML part, fed as the part inflates, whose errors name the part; none when the
+    /// package has no such part. Damaged data raises the container's errors as it is read; read
+    /// the part to its end, or call XmlReader::consumeInput(), for its CRC-32 to be checked.
+    [[nodiscard]] std::unique_ptr<XmlReader> openXmlPart(std::string_view name) const;
     /// The relationships of a part ("word/document.xml" reads "word/_rels/document.xml.rels"; ""
     /// reads the package's own "_rels/.rels"). A missing part, or one with another root, gives
     /// none; XML that is not well-formed raises the XML reader's error.

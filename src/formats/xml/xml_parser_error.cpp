@@ -77,8 +77,7 @@ std::string readerMessage(const ParserError& error)
     std::string message = error.parserMessage;
     while (!message.empty() && (message.back() == '\n' || message.back() == ' '))
         message.pop_back();
-    return "The XML is not well-formed: " + message + ". Line " + std::to_string(error.line) + ", position " +
-           std::to_string(error.column) + ".";
+    return "The XML is not well-formed: " + message + ".";
 }
 
 } // namespace velmo::formats::xml_internal

@@ -7,8 +7,10 @@
 #include <libxml/parser.h>
 #include <libxml/xmlreader.h>
 
+#include <array>
 #include <climits>
 #include <new>
+#include <utility>
 
 namespace velmo::formats {
 
@@ -83,8 +85,26 @@ struct XmlReader::Parser {
         }
     }
 
+    /// libxml2 pulls the input through this; an exception may not pass through its C frames, so
+    /// it is kept and thrown again once libxml2 has returned.
+    static int readInput(void* argument, char* buffer, int length)
+    {
+        auto* parser = static_cast<Parser*>(argument);
+        if (parser->inputFailure || length <= 0)
+            return -1;
+        try {
+            return static_cast<int>(parser->source->read(std::span(reinterpret_cast<uint8_t*>(buffer), static_cast<size_t>(length))));
+        } catch (...) {
+            parser->inputFailure = std::current_exception();
+            return -1;
+        }
+    }
+
     xmlTextReaderPtr reader = nullptr;
     std::optional<xml_internal::ParserError> firstError;
+    /// Streamed input only.
+    std::unique_ptr<core::IByteSource> source;
+    std::exception_ptr inputFailure;
 };
 
 XmlReader::XmlReader(std::string_view text)
@@ -105,23 +125,47 @@ XmlReader::XmlReader(std::span<const uint8_t> bytes) : parser_(std::make_unique<
     xmlTextReaderSetStructuredErrorHandler(parser_->reader, &Parser::onError, parser_.get());
 }
 
+XmlReader::XmlReader(std::unique_ptr<core::IByteSource> source, std::string documentName)
+    : parser_(std::make_unique<Parser>()), documentName_(std::move(documentName))
+{
+    initializeLibxml2();
+    parser_->source = std::move(source);
+    parser_->reader = xmlReaderForIO(&Parser::readInput, nullptr, parser_.get(), nullptr, nullptr, kParseOptions);
+    // Making the reader already reads the first bytes.
+    if (parser_->inputFailure)
+        std::rethrow_exception(parser_->inputFailure);
+    if (parser_->reader == nullptr)
+        throw std::bad_alloc();
+    xmlTextReaderSetStructuredErrorHandler(parser_->reader, &Parser::onError, parser_.get());
+}
+
 XmlReader::~XmlReader() = default;
 
-void XmlReader::fail(std::string message)
+void XmlReader::fail(std::string reason)
 {
-    failure_ = message;
+    fail(std::move(reason), xmlTextReaderGetParserLineNumber(parser_->reader), xmlTextReaderGetParserColumnNumber(parser_->reader));
+}
+
+void XmlReader::fail(std::string reason, int32_t line, int32_t column)
+{
     kind_ = XmlNodeKind::None;
-    throw core::EditorException(message);
+    failure_ = std::make_exception_ptr(XmlReaderError(std::move(reason), documentName_, line, column));
+    std::rethrow_exception(failure_);
 }
 
 bool XmlReader::readNode()
 {
     const int result = xmlTextReaderRead(parser_->reader);
+    if (parser_->inputFailure) {
+        kind_ = XmlNodeKind::None;
+        failure_ = parser_->inputFailure;
+        std::rethrow_exception(failure_);
+    }
     // The declaration is refused before any error it may have caused, so a DTD always reads as such.
     if (result == 1 && xmlTextReaderNodeType(parser_->reader) == XML_READER_TYPE_DOCUMENT_TYPE)
         fail(std::string(kXmlDtdNotImplementedMessage));
     if (parser_->firstError)
-        fail(xml_internal::readerMessage(*parser_->firstError));
+        fail(xml_internal::readerMessage(*parser_->firstError), parser_->firstError->line, parser_->firstError->column);
     if (result < 0)
         fail(std::string(kXmlUnexpectedEndOfFileMessage));
     return result == 1;
@@ -130,7 +174,7 @@ bool XmlReader::readNode()
 bool XmlReader::read()
 {
     if (failure_)
-        throw core::EditorException(*failure_);
+        std::rethrow_exception(failure_);
     if (finished_)
         return false;
     text_ = {};
@@ -282,6 +326,15 @@ bool XmlReader::readToElement(std::string_view namespaceUri, std::string_view lo
             return true;
     }
     return false;
+}
+
+void XmlReader::consumeInput()
+{
+    if (!parser_->source)
+        return;
+    std::array<uint8_t, 16384> scratch{};
+    while (parser_->source->read(scratch) != 0) {
+    }
 }
 
 } // namespace velmo::formats

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "core/byte_source.h"
+#include "formats/xml/xml_reader_error.h"
+
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <optional>
 #include <span>
@@ -36,18 +40,20 @@ struct XmlAttribute {
     std::string_view value;
 };
 
-/// A forward-only XML reader over a document in memory, for package parts. It reports element
-/// starts and ends with local name and namespace URI, and text; comments, processing instructions
-/// and whitespace that xml:space does not preserve are skipped. Every start has its end: an empty
-/// element (`<a/>`) is a StartElement with isEmptyElement() followed at once by its EndElement.
+/// A forward-only XML reader over a document in memory or one arriving piece by piece (a package
+/// part as it inflates). It reports element starts and ends with local name and namespace URI, and
+/// text; comments, processing instructions and whitespace that xml:space does not preserve are
+/// skipped. Every start has its end: an empty element (`<a/>`) is a StartElement with
+/// isEmptyElement() followed at once by its EndElement.
 ///
 /// Names, URIs, attribute values and text are UTF-8 views, whatever the document's encoding.
 /// Names and URIs live as long as the reader; values and text until the next read().
 ///
 /// Input is untrusted: no document type declaration, external entity or network access is ever
 /// processed. A DTD or an entity other than the five predefined ones raises "DTD not implemented",
-/// nesting past kMaxDepth elements is refused, and any syntax error raises EditorException with the
-/// messages above, wherever in the document it is. Once it has thrown, every read() throws again.
+/// nesting past kMaxDepth elements is refused, and any syntax error raises XmlReaderError with the
+/// messages above and where it is, wherever in the document it is. Once it has thrown, every
+/// read() throws again.
 class XmlReader {
 public:
     static constexpr int32_t kMaxDepth = 256;
@@ -56,6 +62,10 @@ public:
     /// reader; so must `text`.
     explicit XmlReader(std::span<const uint8_t> bytes);
     explicit XmlReader(std::string_view text);
+    /// Parses the document as `source` delivers it, a piece at a time, so that the document is never
+    /// held whole: a package part is read while it inflates. Errors name `documentName`. An error
+    /// of the source itself propagates as it is.
+    XmlReader(std::unique_ptr<core::IByteSource> source, std::string documentName);
     ~XmlReader();
     XmlReader(const XmlReader&) = delete;
     XmlReader& operator=(const XmlReader&) = delete;
@@ -92,6 +102,10 @@ public:
     void skipSubtree();
     /// Reads on to the next start tag with this name; false when the document ends first.
     bool readToElement(std::string_view namespaceUri, std::string_view localName);
+    /// Reads what is left of a source without parsing it, so that the checks a source makes at its
+    /// end (a package member's size and CRC-32) run however far libxml2 happened to read ahead of
+    /// the root's end.
+    void consumeInput();
 
 private:
     struct Parser;
@@ -100,9 +114,12 @@ private:
     void startElement();
     void endElement();
     void collectAttributes();
-    [[noreturn]] void fail(std::string message);
+    /// Fails where the parser is.
+    [[noreturn]] void fail(std::string reason);
+    [[noreturn]] void fail(std::string reason, int32_t line, int32_t column);
 
     std::unique_ptr<Parser> parser_;
+    std::string documentName_;
     XmlNodeKind kind_ = XmlNodeKind::None;
     std::string_view localName_;
     std::string_view namespaceUri_;
@@ -116,7 +133,8 @@ private:
     std::vector<XmlAttribute> attributes_;
     std::string attributeValues_; // backs the attribute values of the current start tag
     std::vector<size_t> attributeValueOffsets_; // where each value starts in attributeValues_
-    std::optional<std::string> failure_;
+    /// What the first failure threw, thrown again by every later read.
+    std::exception_ptr failure_;
 };
 
 } // namespace velmo::formats

@@ -6,10 +6,7 @@
 #include "formats/zip/zip_format_internal.h"
 #include "formats/zip/zip_member_name.h"
 
-#include <zlib.h>
-
 #include <algorithm>
-#include <new>
 #include <string>
 #include <utility>
 
@@ -19,7 +16,7 @@ using namespace zip_internal;
 
 namespace {
 
-/// Inflated data grows by at least this much, and at most by what has arrived so far, so memory
+/// Extracted data grows by at least this much, and at most by what has arrived so far, so memory
 /// follows the data rather than the size a header declares.
 constexpr size_t kMinInflateChunk = size_t{64} << 10;
 
@@ -51,24 +48,6 @@ size_t findEndOfCentralDirectory(std::span<const uint8_t> package)
     }
     throwDamaged("the end of central directory record is missing");
 }
-
-/// zlib's raw inflater for one member, released however extraction ends.
-class RawInflater {
-public:
-    RawInflater()
-    {
-        if (inflateInit2(&stream_, -MAX_WBITS) != Z_OK)
-            throw std::bad_alloc();
-    }
-    ~RawInflater() { inflateEnd(&stream_); }
-    RawInflater(const RawInflater&) = delete;
-    RawInflater& operator=(const RawInflater&) = delete;
-
-    z_stream& stream() noexcept { return stream_; }
-
-private:
-    z_stream stream_{};
-};
 
 } // namespace
 
@@ -183,72 +162,37 @@ bool ZIPStreamReader::extract(std::string_view name, std::vector<uint8_t>& targe
     return true;
 }
 
-void ZIPStreamReader::extract(const ZIPFileEntry& entry, std::vector<uint8_t>& target) const
+std::unique_ptr<ZIPMemberStream> ZIPStreamReader::openMember(const ZIPFileEntry& entry) const
 {
     if (entry.method != kMethodStored && entry.method != kMethodDeflated)
         throw ZIPUnsupportedCompressionMethodError("Unsupported ZIP compression method " + std::to_string(entry.method) +
                                                    " of " + quoted(entry.name) + ".");
     if ((entry.flags & kFlagEncrypted) != 0)
         throw PackedStreamReaderError("The ZIP member " + quoted(entry.name) + " is encrypted, which is not supported.");
-
     if (entry.dataOffset + entry.packedSize > package_.size())
         throw core::EditorException::internalError(); // an entry of another package
-    const std::span<const uint8_t> packed = package_.subspan(entry.dataOffset, entry.packedSize);
+    return std::make_unique<ZIPMemberStream>(entry, package_.subspan(entry.dataOffset, entry.packedSize));
+}
+
+void ZIPStreamReader::extract(const ZIPFileEntry& entry, std::vector<uint8_t>& target) const
+{
+    const std::unique_ptr<ZIPMemberStream> member = openMember(entry);
     const size_t start = target.size();
     // A member that fails to unpack leaves nothing of itself behind.
     core::ScopeGuard dropPartialMember([&target, start] { target.resize(start); });
-    if (entry.method == kMethodStored)
-        target.insert(target.end(), packed.begin(), packed.end());
-    else
-        inflateInto(entry, packed, target);
-    const uint32_t crc = static_cast<uint32_t>(crc32_z(0, target.data() + start, target.size() - start));
-    if (crc != entry.crc32)
-        throw PackedStreamReaderError(entry.name + " is corrupted.");
-    dropPartialMember.dismiss();
-}
-
-void ZIPStreamReader::inflateInto(const ZIPFileEntry& entry, std::span<const uint8_t> packed,
-                                  std::vector<uint8_t>& target) const
-{
-    // An empty member may come with no deflate data at all.
-    if (packed.empty()) {
-        if (entry.originalSize != 0)
-            throwDamaged(quoted(entry.name) + " has no data");
-        return;
-    }
-    RawInflater inflater;
-    z_stream& stream = inflater.stream();
-    stream.next_in = const_cast<Bytef*>(packed.data());
-    stream.avail_in = static_cast<uInt>(packed.size());
-
-    // One byte more than declared is room enough to catch a member that lies about its size.
-    const size_t limit = size_t{entry.originalSize} + 1;
-    const size_t start = target.size();
     size_t produced = 0;
     while (true) {
-        if (produced == limit)
-            throwDamaged(quoted(entry.name) + " unpacks to more than its declared " + std::to_string(entry.originalSize) +
-                         " bytes");
-        const size_t chunk = std::min(limit - produced, std::max(kMinInflateChunk, produced));
+        // One byte more than declared is room enough for the stream to catch a member that lies
+        // about its size.
+        const size_t chunk = std::min(size_t{entry.originalSize} - produced + 1, std::max(kMinInflateChunk, produced));
         target.resize(start + produced + chunk);
-        stream.next_out = target.data() + start + produced;
-        stream.avail_out = static_cast<uInt>(chunk);
-        const int status = inflate(&stream, Z_NO_FLUSH);
-        produced += chunk - stream.avail_out;
+        const size_t count = member->read(std::span(target).subspan(start + produced, chunk));
+        produced += count;
         target.resize(start + produced);
-        if (status == Z_STREAM_END)
+        if (count == 0)
             break;
-        if (status == Z_BUF_ERROR)
-            throwDamaged("the data of " + quoted(entry.name) + " ends early");
-        if (status == Z_MEM_ERROR)
-            throw std::bad_alloc();
-        if (status != Z_OK)
-            throwDamaged(quoted(entry.name) + " cannot be inflated (" +
-                         std::string(stream.msg != nullptr ? stream.msg : "invalid data") + ")");
     }
-    if (produced != entry.originalSize)
-        throwDamaged(quoted(entry.name) + " unpacks to " + std::to_string(produced) + " bytes, not its declared " +
-                     std::to_string(entry.originalSize));
+    dropPartialMember.dismiss();
 }
 
 } // namespace velmo::formats

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "formats/zip/zip_file_entry.h"
+#include "formats/zip/zip_member_stream.h"
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -36,6 +38,10 @@ public:
     [[nodiscard]] const ZIPFileEntry* find(std::string_view name) const;
     [[nodiscard]] bool exists(std::string_view name) const { return find(name) != nullptr; }
 
+    /// The data of `entry`, one of files(), to be read piece by piece; the stream must not outlive
+    /// the reader. Throws ZIPUnsupportedCompressionMethodError for a method other than 0 and 8,
+    /// PackedStreamReaderError for an encrypted member; the stream throws it for damaged data.
+    [[nodiscard]] std::unique_ptr<ZIPMemberStream> openMember(const ZIPFileEntry& entry) const;
     /// Appends the data of `entry`, one of files(), to `target`. Throws ZIPUnsupportedCompressionMethodError for
     /// a method other than 0 and 8, PackedStreamReaderError for damaged data ("<name> is corrupted."
     /// on a CRC-32 mismatch); `target` then keeps only what it held before.
@@ -45,7 +51,6 @@ public:
 
 private:
     void readDirectory();
-    void inflateInto(const ZIPFileEntry& entry, std::span<const uint8_t> packed, std::vector<uint8_t>& target) const;
 
     std::span<const uint8_t> package_; // owned by the caller, outlives the reader
     std::vector<ZIPFileEntry> files_;

@@ -6,7 +6,6 @@
 #include "formats/zip/zip_member_name.h"
 
 #include <algorithm>
-#include <ctime>
 #include <limits>
 #include <utility>
 
@@ -18,6 +17,12 @@ namespace {
 
 constexpr uint64_t kMaxZipOffset = std::numeric_limits<uint32_t>::max() - 1; // all ones is the ZIP64 marker
 constexpr size_t kMaxEntries = std::numeric_limits<uint16_t>::max();
+
+// A DOS date counts years from 1980 in seven bits.
+constexpr int32_t kFirstDosYear = 1980;
+constexpr int32_t kLastDosYear = kFirstDosYear + 127;
+/// 2107-12-31 23:59:58.
+constexpr uint32_t kLastDosDateTime = (uint32_t{127 << 9 | 12 << 5 | 31} << 16) | (23 << 11 | 59 << 5 | 29);
 
 [[noreturn]] void throwTooLarge()
 {
@@ -38,15 +43,14 @@ bool isAscii(std::string_view text)
 
 } // namespace
 
-uint32_t currentDosDateTime()
+uint32_t dosDateTime(const core::DateTime& moment) noexcept
 {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    if (local.tm_year < 80)
+    if (!moment.isValid() || moment.year < kFirstDosYear)
         return kEarliestDosDateTime;
-    const uint32_t date = static_cast<uint32_t>(((local.tm_year - 80) << 9) | ((local.tm_mon + 1) << 5) | local.tm_mday);
-    const uint32_t time = static_cast<uint32_t>((local.tm_hour << 11) | (local.tm_min << 5) | (local.tm_sec / 2));
+    if (moment.year > kLastDosYear)
+        return kLastDosDateTime;
+    const auto date = static_cast<uint32_t>(((moment.year - kFirstDosYear) << 9) | (moment.month << 5) | moment.day);
+    const auto time = static_cast<uint32_t>((moment.hour << 11) | (moment.minute << 5) | (moment.second / 2));
     return (date << 16) | time;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/date_time.h"
 #include "formats/zip/zip_file_entry.h"
 
 #include <cstdint>
@@ -16,8 +17,9 @@ class CompressedStream;
 /// 1980-01-01 00:00:00, the earliest DOS date and time.
 inline constexpr uint32_t kEarliestDosDateTime = 0x00210000;
 
-/// The local time now as a DOS date (high word) and time (low word, two-second steps).
-[[nodiscard]] uint32_t currentDosDateTime();
+/// A local date and time as a DOS date (high word) and time (low word, two-second steps); a moment
+/// before 1980 gives kEarliestDosDateTime, one after 2107 the last moment DOS can hold.
+[[nodiscard]] uint32_t dosDateTime(const core::DateTime& moment) noexcept;
 
 /// Writes a ZIP package into memory: deflated members in the order they are added, then the
 /// central directory. The output depends only on the members and the given DOS date and time, so
