@@ -121,8 +121,10 @@ void OpenXmlImporter::importPackage(std::span<const uint8_t> bytes)
     }
     importTheme();
     if (const std::optional<std::string> webSettings = findRelatedPart("webSettings", "webSettings.xml")) {
-        if (std::unique_ptr<XmlReader> reader = openPart(*webSettings, "webSettings", storage))
+        if (std::unique_ptr<XmlReader> reader = openPart(*webSettings, "webSettings")) {
             readWebSettings(*reader);
+            reader->consumeInput();
+        }
     }
     OpenXmlStyleNumbering styleNumbering;
     importStyles(styleNumbering);
@@ -175,8 +177,10 @@ void OpenXmlImporter::importTheme()
     const std::optional<std::string> name = findRelatedPart("theme", "theme/theme1.xml");
     if (!name)
         return;
-    if (const std::optional<std::vector<uint8_t>> bytes = package_->readPart(*name))
-        themeFonts_.read(*bytes);
+    if (std::unique_ptr<XmlReader> reader = package_->openXmlPart(*name)) {
+        themeFonts_.read(*reader);
+        reader->consumeInput();
+    }
 }
 
 void OpenXmlImporter::importNumbering(const OpenXmlStyleNumbering& styleNumbering)

@@ -68,9 +68,8 @@ OpenXmlThemeFonts::OpenXmlThemeFonts()
     typefaces_[slotOf(kMinorFont, ThemeScript::Latin)] = u"Calibri";
 }
 
-void OpenXmlThemeFonts::read(std::span<const uint8_t> part)
+void OpenXmlThemeFonts::read(XmlReader& reader)
 {
-    XmlReader reader(part);
     while (reader.read()) {
         if (reader.kind() == XmlNodeKind::StartElement)
             break;

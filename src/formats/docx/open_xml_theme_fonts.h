@@ -2,12 +2,12 @@
 
 #include <array>
 #include <cstddef>
-#include <cstdint>
-#include <span>
 #include <string>
 #include <string_view>
 
 namespace velmo::formats {
+
+class XmlReader;
 
 /// The fonts of a document's theme, which run properties may name instead of a font
 /// ("asciiTheme" = "minorHAnsi"): a major (headings) and a minor (body) font, each for Latin, East
@@ -25,8 +25,8 @@ public:
     /// Takes the font scheme of a theme part: its "theme" root, "themeElements", "fontScheme",
     /// then "majorFont" and "minorFont" with their "latin", "ea" and "cs" typefaces; a typeface
     /// the scheme does not give is none. A part with another root changes nothing. XML that is
-    /// not well-formed anywhere in the part raises the XML reader's error.
-    void read(std::span<const uint8_t> part);
+    /// not well-formed where it is read raises the XML reader's error.
+    void read(XmlReader& reader);
 
     /// The font a theme font word ("majorAscii", "minorBidi"...) stands for; null for a word that
     /// names no theme font and for a typeface that is none.
