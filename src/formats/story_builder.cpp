@@ -266,8 +266,14 @@ bool StoryBuilder::finish()
         pieceTable_->tableCellsManager().insertTable(std::move(table));
     }
     finishedTables_.clear();
-    bookmarks_.createBookmarks(*pieceTable_);
-    rangePermissions_.createRangePermissions(*pieceTable_);
+    if (model::isCapabilityAllowed(pieceTable_->documentModel().capabilities().bookmarks)) {
+        bookmarks_.forEachInterval([&](DocumentLogPosition start, int32_t length, const std::u16string& name) {
+            pieceTable_->createBookmark(start, length, name);
+        });
+    }
+    rangePermissions_.forEachInterval([&](DocumentLogPosition start, int32_t length, const model::RangePermissionInfo& info) {
+        pieceTable_->createRangePermission(start, length, info);
+    });
     if (!pending_)
         return false;
     const ParagraphEnd end = *pending_;

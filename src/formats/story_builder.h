@@ -1,8 +1,7 @@
 #pragma once
 
 #include "core/positions.h"
-#include "formats/bookmark_collector.h"
-#include "formats/range_permission_collector.h"
+#include "formats/interval_mark_collector.h"
 #include "model/numbering/numbering_list_index.h"
 #include "model/pictures/paragraph_frames.h"
 #include "model/story/input_position.h"

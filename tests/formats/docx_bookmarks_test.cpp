@@ -1,8 +1,8 @@
 // Bookmarks through the DOCX reader and writer: where the marks land, which are kept, how they
 // are written, and the round trip.
 #include "core/unicode_text.h"
-#include "formats/bookmark_collector.h"
 #include "formats/docx_test_support.h"
+#include "formats/interval_mark_collector.h"
 #include "formats/zip/zip_stream_reader.h"
 #include "model/bookmarks/bookmark.h"
 #include "model/bookmarks/bookmark_collection.h"
@@ -99,7 +99,7 @@ TEST(DocxBookmarksTest, MarksLandWhereTheyStand)
 TEST(DocxBookmarksTest, AStoryTakesABoundedNumberOfBookmarks)
 {
     // More marks than a story takes, all at one place: the first ones are made, quickly.
-    const size_t count = BookmarkCollector::kMaxBookmarks + 20'000;
+    const size_t count = BookmarkCollector::kMaxIntervals + 20'000;
     std::string body = "<w:p><w:r><w:t>x</w:t></w:r>";
     body.reserve(count * 80);
     for (size_t index = 0; index < count; ++index) {
@@ -110,7 +110,7 @@ TEST(DocxBookmarksTest, AStoryTakesABoundedNumberOfBookmarks)
     model::DocumentModel document;
     loadDocx(document, makeDocx(body));
     const model::BookmarkCollection& bookmarks = document.mainPieceTable().bookmarkCollection();
-    ASSERT_EQ(static_cast<size_t>(bookmarks.count()), BookmarkCollector::kMaxBookmarks);
+    ASSERT_EQ(static_cast<size_t>(bookmarks.count()), BookmarkCollector::kMaxIntervals);
     EXPECT_EQ(bookmarks[0].name(), u"b0");
     EXPECT_EQ(bookmarks[bookmarks.count() - 1].name(), u"b99999");
 }

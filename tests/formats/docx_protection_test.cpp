@@ -2,7 +2,7 @@
 // the password "velmo" with the salt 10 11 .. 1F come from tests/model/protection/password_hashes.py.
 #include "core/unicode_text.h"
 #include "formats/docx_test_support.h"
-#include "formats/range_permission_collector.h"
+#include "formats/interval_mark_collector.h"
 #include "formats/zip/zip_stream_reader.h"
 #include "model/document_model.h"
 #include "model/history/document_history.h"
@@ -185,7 +185,7 @@ TEST(DocxProtectionTest, UnmatchedOrBackwardsMarksAreDropped)
 
 TEST(DocxProtectionTest, AStoryTakesABoundedNumberOfPermissions)
 {
-    const size_t count = RangePermissionCollector::kMaxRangePermissions + 1000;
+    const size_t count = RangePermissionCollector::kMaxIntervals + 1000;
     std::string body = "<w:p><w:r><w:t>x</w:t></w:r>";
     body.reserve(count * 70);
     for (size_t index = 0; index < count; ++index) {
@@ -195,7 +195,7 @@ TEST(DocxProtectionTest, AStoryTakesABoundedNumberOfPermissions)
     body += "</w:p>";
     model::DocumentModel document;
     loadDocx(document, makeDocx(body));
-    EXPECT_EQ(static_cast<size_t>(document.mainPieceTable().rangePermissions().count()), RangePermissionCollector::kMaxRangePermissions);
+    EXPECT_EQ(static_cast<size_t>(document.mainPieceTable().rangePermissions().count()), RangePermissionCollector::kMaxIntervals);
 }
 
 } // namespace
