@@ -18,6 +18,7 @@ public:
     const ParagraphBoxCollection& store(std::unique_ptr<ParagraphBoxCollection> collection);
     void invalidate(ParagraphIndex paragraphIndex) noexcept { collections_.erase(paragraphIndex); }
     void clear() noexcept { collections_.clear(); }
+    void reserve(size_t paragraphCount) { collections_.reserve(paragraphCount); }
     [[nodiscard]] size_t size() const noexcept { return collections_.size(); }
 
 private:

@@ -104,29 +104,32 @@ std::unique_ptr<ParagraphBoxCollection> ParagraphCharacterFormatter::format(Para
 
     if (paragraph.isInList())
         addNumberingListMarker(*collection, paragraphIndex);
-    collection->boxes.reserve(collection->text.size() / 4 + 2);
+    scratch_.clear();
     for (int32_t run = 0; run < runCount; ++run) {
         const int32_t start = collection->runStarts[static_cast<size_t>(run)];
         const int32_t end = run + 1 < runCount ? collection->runStarts[static_cast<size_t>(run + 1)] : static_cast<int32_t>(collection->text.size());
         const RunIndex runIndex(collection->firstRunIndex.value() + run);
         if (isRunVisible(runIndex))
-            addRunBoxes(*collection, runIndex, start, end);
+            addRunBoxes(*collection, RunPlace{runIndex, start}, end);
     }
+    collection->boxes.assign(scratch_.begin(), scratch_.end());
     return collection;
 }
 
-void ParagraphCharacterFormatter::addRunBoxes(ParagraphBoxCollection& collection, RunIndex runIndex, int32_t start, int32_t end) const
+void ParagraphCharacterFormatter::addRunBoxes(const ParagraphBoxCollection& collection, RunPlace place, int32_t end) const
 {
+    const RunIndex runIndex = place.runIndex;
+    const int32_t start = place.start;
     const model::TextRunBase& run = pieceTable_.run(runIndex);
     const int32_t fontIndex = runFontIndex(runIndex);
     const FontInfo& font = measurer_.fontInfo(fontIndex);
     const std::u16string_view text = std::u16string_view(collection.text).substr(static_cast<size_t>(start), static_cast<size_t>(end - start));
     switch (run.kind()) {
     case model::RunKind::Paragraph:
-        addBox(collection, BoxKind::ParagraphMark, start, end - 1, fontIndex, font.pilcrowSignWidth, font.lineSpacing);
+        addBox(place, BoxKind::ParagraphMark, start, end - 1, fontIndex, font.pilcrowSignWidth, font.lineSpacing);
         return;
     case model::RunKind::Section:
-        addBox(collection, BoxKind::SectionMark, start, end - 1, fontIndex, font.pilcrowSignWidth, font.lineSpacing);
+        addBox(place, BoxKind::SectionMark, start, end - 1, fontIndex, font.pilcrowSignWidth, font.lineSpacing);
         return;
     case model::RunKind::InlinePicture:
     case model::RunKind::InlineCustomObject: {
@@ -134,37 +137,38 @@ void ParagraphCharacterFormatter::addRunBoxes(ParagraphBoxCollection& collection
         const model::Size size = container ? container->actualSize() : model::Size{};
         const BoxKind kind = run.kind() == model::RunKind::InlinePicture ? BoxKind::InlinePicture : BoxKind::InlineCustomObject;
         for (int32_t index = start; index < end; ++index)
-            addBox(collection, kind, index, index, fontIndex, std::max(1, converter_.toLayoutUnits(size.width)),
+            addBox(place, kind, index, index, fontIndex, std::max(1, converter_.toLayoutUnits(size.width)),
                    std::max(1, converter_.toLayoutUnits(size.height)));
         return;
     }
     case model::RunKind::FloatingObjectAnchor:
         for (int32_t index = start; index < end; ++index)
-            addBox(collection, BoxKind::FloatingObjectAnchor, index, index, fontIndex, 0, 0);
+            addBox(place, BoxKind::FloatingObjectAnchor, index, index, fontIndex, 0, 0);
         return;
     case model::RunKind::Separator:
-        addBox(collection, BoxKind::Separator, start, end - 1, fontIndex, measure(fontIndex, text), font.lineSpacing);
+        addBox(place, BoxKind::Separator, start, end - 1, fontIndex, measure(fontIndex, text), font.lineSpacing);
         return;
     case model::RunKind::LayoutDependentText:
     case model::RunKind::FootNote:
     case model::RunKind::EndNote:
-        addBox(collection, BoxKind::LayoutDependentText, start, end - 1, fontIndex, measure(fontIndex, text), font.lineSpacing);
+        addBox(place, BoxKind::LayoutDependentText, start, end - 1, fontIndex, measure(fontIndex, text), font.lineSpacing);
         return;
     case model::RunKind::FieldCodeStart:
     case model::RunKind::FieldCodeEnd:
-        addTextBoxes(collection, start, end, fontIndex, BoxKind::SpecialText);
+        addTextBoxes(collection, place, end, fontIndex, BoxKind::SpecialText);
         return;
     case model::RunKind::Text:
     case model::RunKind::FieldResultEnd:
     case model::RunKind::FieldSymbol:
-        addTextBoxes(collection, start, end, fontIndex, BoxKind::Text);
+        addTextBoxes(collection, place, end, fontIndex, BoxKind::Text);
         return;
     }
 }
 
-void ParagraphCharacterFormatter::addTextBoxes(ParagraphBoxCollection& collection, int32_t start, int32_t end, int32_t fontIndex,
+void ParagraphCharacterFormatter::addTextBoxes(const ParagraphBoxCollection& collection, RunPlace place, int32_t end, int32_t fontIndex,
                                                BoxKind textKind) const
 {
+    const int32_t start = place.start;
     const std::u16string_view text(collection.text);
     const FontInfo& font = measurer_.fontInfo(fontIndex);
     const bool inCell = collection.inTableCell;
@@ -185,43 +189,43 @@ void ParagraphCharacterFormatter::addTextBoxes(ParagraphBoxCollection& collectio
             const std::u16string_view spaces = text.substr(static_cast<size_t>(index), static_cast<size_t>(next - index));
             const bool plain = spaces.find(characters::kPageBreak) == std::u16string_view::npos;
             const int32_t width = plain ? measure(fontIndex, spaces) : static_cast<int32_t>(spaces.size()) * font.spaceWidth;
-            addBox(collection, kind, index, next - 1, fontIndex, width, font.lineSpacing);
+            addBox(place, kind, index, next - 1, fontIndex, width, font.lineSpacing);
         } else if (c == characters::kTab) {
-            addBox(collection, BoxKind::TabSpace, index, index, fontIndex, 0, font.lineSpacing);
+            addBox(place, BoxKind::TabSpace, index, index, fontIndex, 0, font.lineSpacing);
         } else if (c == characters::kLineBreak || (inCell && c == characters::kColumnBreak)) {
             // A column break cannot break a table cell's column; it still ends the line the user ended.
-            addBox(collection, BoxKind::LineBreak, index, index, fontIndex, font.pilcrowSignWidth, font.lineSpacing);
+            addBox(place, BoxKind::LineBreak, index, index, fontIndex, font.pilcrowSignWidth, font.lineSpacing);
         } else if (c == characters::kPageBreak) {
-            addBox(collection, BoxKind::PageBreak, index, index, fontIndex, 1, font.lineSpacing);
+            addBox(place, BoxKind::PageBreak, index, index, fontIndex, 1, font.lineSpacing);
         } else if (c == characters::kColumnBreak) {
-            addBox(collection, BoxKind::ColumnBreak, index, index, fontIndex, 1, font.lineSpacing);
+            addBox(place, BoxKind::ColumnBreak, index, index, fontIndex, 1, font.lineSpacing);
         } else if (isDashCharacter(c)) {
             // A group of dashes is one box: the row may break after it, never inside it unless it
             // alone is wider than a row.
             while (next < end && isDashCharacter(text[static_cast<size_t>(next)]) && next - index < kMaxTextBoxLength)
                 ++next;
             next = snapToCodePoint(text, next, index + 1);
-            addBox(collection, textKind, index, next - 1, fontIndex,
+            addBox(place, textKind, index, next - 1, fontIndex,
                    measure(fontIndex, text.substr(static_cast<size_t>(index), static_cast<size_t>(next - index))), font.lineSpacing);
         } else {
             while (next < end && !endsText(text[static_cast<size_t>(next)]) && next - index < kMaxTextBoxLength)
                 ++next;
             next = snapToCodePoint(text, next, index + 1);
-            addBox(collection, textKind, index, next - 1, fontIndex,
+            addBox(place, textKind, index, next - 1, fontIndex,
                    measure(fontIndex, text.substr(static_cast<size_t>(index), static_cast<size_t>(next - index))), font.lineSpacing);
         }
         index = next;
     }
 }
 
-void ParagraphCharacterFormatter::addBox(ParagraphBoxCollection& collection, BoxKind kind, int32_t start, int32_t end,
-                                         int32_t fontIndex, int32_t width, int32_t height) const
+void ParagraphCharacterFormatter::addBox(RunPlace run, BoxKind kind, int32_t start, int32_t end, int32_t fontIndex, int32_t width,
+                                         int32_t height) const
 {
-    const auto boxIndex = static_cast<int32_t>(collection.boxes.size());
-    Box& box = collection.boxes.emplace_back();
+    const auto boxIndex = static_cast<int32_t>(scratch_.size());
+    Box& box = scratch_.emplace_back();
     box.kind = kind;
-    box.startPos = collection.position(start, boxIndex);
-    box.endPos = collection.position(end, boxIndex);
+    box.startPos = FormatterPosition{run.runIndex, start - run.start, boxIndex};
+    box.endPos = FormatterPosition{run.runIndex, end - run.start, boxIndex};
     box.bounds.width = width;
     box.bounds.height = height;
     box.minWidth = isSpaceBox(kind) ? width : 0;

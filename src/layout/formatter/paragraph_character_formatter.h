@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 namespace velmo::model {
 class DocumentModelUnitToLayoutUnitConverter;
@@ -43,16 +44,21 @@ public:
     [[nodiscard]] bool isRunVisible(RunIndex runIndex) const;
 
 private:
-    void addRunBoxes(ParagraphBoxCollection& collection, RunIndex runIndex, int32_t start, int32_t end) const;
-    void addTextBoxes(ParagraphBoxCollection& collection, int32_t start, int32_t end, int32_t fontIndex, BoxKind textKind) const;
-    void addBox(ParagraphBoxCollection& collection, BoxKind kind, int32_t start, int32_t end, int32_t fontIndex, int32_t width,
-                int32_t height) const;
+    /// Where the boxes of one run go: its run index and where it starts in the paragraph's text.
+    struct RunPlace {
+        RunIndex runIndex;
+        int32_t start;
+    };
+    void addRunBoxes(const ParagraphBoxCollection& collection, RunPlace run, int32_t end) const;
+    void addTextBoxes(const ParagraphBoxCollection& collection, RunPlace run, int32_t end, int32_t fontIndex, BoxKind textKind) const;
+    void addBox(RunPlace run, BoxKind kind, int32_t start, int32_t end, int32_t fontIndex, int32_t width, int32_t height) const;
     void addNumberingListMarker(ParagraphBoxCollection& collection, ParagraphIndex paragraphIndex) const;
     [[nodiscard]] int32_t measure(int32_t fontIndex, std::u16string_view text) const;
 
     const model::PieceTable& pieceTable_;
     IFontMeasurer& measurer_;
     const model::DocumentModelUnitToLayoutUnitConverter& converter_;
+    mutable std::vector<Box> scratch_; // boxes while a paragraph is cut; reused so a collection is allocated once, at its size
 };
 
 } // namespace velmo::layout

@@ -83,7 +83,11 @@ void RowsController::endParagraph()
 
 void RowsController::initRow(int32_t indent)
 {
+    // The boxes' vector is kept: rows are built in it and copied out at their size.
+    std::vector<Box> boxes = std::move(row_.boxes);
+    boxes.clear();
     row_ = Row{};
+    row_.boxes = std::move(boxes);
     row_.paragraphIndex = collection_->paragraphIndex;
     row_.bounds.x = paragraphLeft_ + indent;
     row_.bounds.y = currentY_;
@@ -141,9 +145,11 @@ void RowsController::recomputeRowHeight()
 void RowsController::addBox(const Box& source, int32_t startText, int32_t endText, int32_t width)
 {
     Box& box = row_.boxes.emplace_back(source);
-    const auto boxIndex = source.startPos.boxIndex;
-    box.startPos = collection_->position(startText, boxIndex);
-    box.endPos = collection_->position(endText, boxIndex);
+    // A box lies in one run, so a part of it is an offset range of that run.
+    const int32_t runStart = collection_->textIndex(source.startPos) - source.startPos.offset;
+    box.startPos.offset = startText - runStart;
+    box.endPos = box.startPos;
+    box.endPos.offset = endText - runStart;
     box.bounds.x = x_;
     box.bounds.width = width;
     if (isSpaceBox(box.kind))
@@ -345,7 +351,11 @@ void RowsController::endRow()
     row_.bounds.height = height + row_.spaceBefore;
     placeBoxesVertically(row_);
 
-    const Row& placed = host_.addRow(std::move(row_));
+    std::vector<Box> scratch = std::move(row_.boxes);
+    Row finished = std::move(row_);
+    finished.boxes.assign(scratch.begin(), scratch.end());
+    row_.boxes = std::move(scratch);
+    const Row& placed = host_.addRow(std::move(finished));
     paragraphHasRow_ = true;
     currentY_ = placed.bounds.y + placed.bounds.height;
     if (!formatting_.suppressLineNumbers() && !inTableCell_)

@@ -27,7 +27,8 @@ DocumentFormatter::DocumentFormatter(const model::DocumentModel& document, IFont
       pieceTable_(document.mainPieceTable()),
       measurer_(measurer),
       hyphenation_(hyphenation),
-      converter_(model::DocumentModelUnitConverter::createConverterToLayoutUnits(model::DocumentLayoutUnit::Twip, 96))
+      converter_(model::DocumentModelUnitConverter::createConverterToLayoutUnits(model::DocumentLayoutUnit::Twip, 96)),
+      characterFormatter_(std::make_unique<ParagraphCharacterFormatter>(pieceTable_, measurer_, *converter_))
 {
 }
 
@@ -37,8 +38,7 @@ const ParagraphBoxCollection& DocumentFormatter::paragraphBoxes(ParagraphIndex p
 {
     if (const ParagraphBoxCollection* cached = boxCache_.find(paragraphIndex))
         return *cached;
-    const ParagraphCharacterFormatter characterFormatter(pieceTable_, measurer_, *converter_);
-    return boxCache_.store(characterFormatter.format(paragraphIndex));
+    return boxCache_.store(characterFormatter_->format(paragraphIndex));
 }
 
 int32_t DocumentFormatter::cellColumnRight(ParagraphIndex paragraphIndex, int32_t columnLeft, int32_t columnRight) const
@@ -101,6 +101,7 @@ DocumentLayout DocumentFormatter::format()
     const model::LineNumberingInfo& lineNumbering = firstSection.lineNumbering();
     rows.setLineNumbering(lineNumbering.startingLineNumber, lineNumbering.step);
     ParagraphBoxFormatter formatter(rows, measurer_, hyphenation_);
+    boxCache_.reserve(static_cast<size_t>(pieceTable_.paragraphCount()));
 
     int32_t nextSection = 1;
     for (ParagraphIndex index(0); index.value() < pieceTable_.paragraphCount(); ++index) {

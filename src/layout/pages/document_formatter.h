@@ -18,6 +18,7 @@ namespace velmo::layout {
 
 class IFontMeasurer;
 class IHyphenationService;
+class ParagraphCharacterFormatter;
 
 /// Lays the main story out on pages: the character pass per paragraph (kept in the box cache),
 /// the row pass, and rows stacked onto pages of the first section's size and margins. Until the
@@ -55,6 +56,7 @@ private:
     IFontMeasurer& measurer_;
     const IHyphenationService* hyphenation_;
     std::unique_ptr<model::DocumentModelUnitToLayoutUnitConverter> converter_;
+    std::unique_ptr<ParagraphCharacterFormatter> characterFormatter_;
     ParagraphBoxCache boxCache_;
     PageFinalPass finalPass_;
 };

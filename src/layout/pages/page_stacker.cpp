@@ -1,6 +1,12 @@
 #include "layout/pages/page_stacker.h"
 
 namespace velmo::layout {
+namespace {
+
+/// A page of 10 pt text holds about 50 rows.
+constexpr size_t kExpectedRowsPerPage = 64;
+
+} // namespace
 
 void moveRowVertically(Row& row, int32_t dy) noexcept
 {
@@ -40,6 +46,7 @@ Row* PageStacker::lastRow()
 void PageStacker::startNextPage()
 {
     Page& page = layout_.pages.emplace_back();
+    page.rows.reserve(kExpectedRowsPerPage);
     page.bounds = page_;
     page.clientBounds = client_;
     page.sectionIndex = sectionIndex_;

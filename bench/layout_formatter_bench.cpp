@@ -1,0 +1,68 @@
+#include "core/file_io.h"
+#include "formats/docx/open_xml_importer.h"
+#include "layout/fonts/fixed_font_measurer.h"
+#include "layout/pages/document_formatter.h"
+#include "model/document_model.h"
+#include "model/story/piece_table.h"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <string>
+
+namespace velmo::bench {
+namespace {
+
+const std::string kDocument = std::string(VELMO_SHARED_DIR) + "/bench-docs/doc-1000p.docx";
+
+size_t rowCount(const layout::DocumentLayout& laidOut)
+{
+    size_t rows = 0;
+    for (const layout::Page& page : laidOut.pages)
+        rows += page.rows.size();
+    return rows;
+}
+
+/// Both passes over every paragraph of the 1000-page document and the pages stacked, from a
+/// fresh box cache each time. Measured with the fixed-metrics font until the measurer of
+/// installed fonts is wired in.
+void BM_FormatRows1000p(benchmark::State& state)
+{
+    if (!std::filesystem::exists(kDocument)) {
+        state.SkipWithError("no benchmark document in the shared folder");
+        return;
+    }
+    model::DocumentModel document;
+    formats::OpenXmlImporter(document, formats::OpenXmlDocumentImporterOptions{}).importContent(core::readFile(kDocument));
+    layout::FixedFontMeasurer measurer;
+    size_t rows = 0;
+    for (auto _ : state) {
+        layout::DocumentFormatter formatter(document, measurer);
+        const layout::DocumentLayout laidOut = formatter.format();
+        rows = rowCount(laidOut);
+        benchmark::DoNotOptimize(laidOut.pages.data());
+    }
+    state.counters["rows"] = static_cast<double>(rows);
+}
+BENCHMARK(BM_FormatRows1000p)->Unit(benchmark::kMillisecond);
+
+/// One edited paragraph of 100 words: its character pass and row pass again.
+void BM_ReformatParagraph(benchmark::State& state)
+{
+    model::DocumentModel document;
+    std::u16string text;
+    for (int word = 0; word < 100; ++word)
+        text += word % 7 == 0 ? u"formatting " : u"word ";
+    document.mainPieceTable().insertText(DocumentLogPosition(0), text);
+    layout::FixedFontMeasurer measurer;
+    layout::DocumentFormatter formatter(document, measurer);
+    for (auto _ : state) {
+        formatter.boxCache().invalidate(ParagraphIndex(0));
+        const layout::DocumentLayout laidOut = formatter.format();
+        benchmark::DoNotOptimize(laidOut.pages.data());
+    }
+}
+BENCHMARK(BM_ReformatParagraph)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+} // namespace velmo::bench
