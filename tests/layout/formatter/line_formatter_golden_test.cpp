@@ -185,6 +185,11 @@ const GoldenCase kCases[] = {
              numbering.startingLineNumber = 1;
          });
      }},
+    {"backspace_character_in_text_is_part_of_its_word", 2000, 4000, [](LayoutFixture& f) { f.write({u"aaaaaaaaaaaaaaaa bb\bcc"}); }},
+    {"section_marks", 2000, 4000, [](LayoutFixture& f) {
+         f.write({u"first", u"", u"second"});
+         f.document().insertSection(f.story().paragraph(ParagraphIndex(1)).logPosition());
+     }},
     {"breaks_inside_a_table_cell", 2000, 4000, [](LayoutFixture& f) {
          f.write({u"aa\fbb\x000E" u"cc", u"after"});
          f.story().createTable(ParagraphIndex(0), 1, 1);
