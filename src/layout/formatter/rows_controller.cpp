@@ -54,7 +54,7 @@ void RowsController::beginParagraph(const ParagraphBoxCollection& collection, co
     }
     const bool hanging = formatting_.firstLineIndentType() == model::ParagraphFirstLineIndent::Hanging;
     tabs_.beginParagraph(settings.tabs, hanging, formatting_.leftIndent(), settings.defaultTabWidth, settings.columnLeft,
-                         paragraphRight_, converter_);
+                         paragraphRight_, inTableCell_, converter_);
     spacingAfter_ = settings.spacingAfter;
     paragraphHasRow_ = false;
 
@@ -98,6 +98,8 @@ void RowsController::initRow(int32_t indent)
     rowHeight_ = lineSpacing_->defaultRowHeight();
     heightRunIndex_ = -1;
     tabs_.clearPending();
+    if (tabs_.singleDecimalTab())
+        tabs_.pushAlignedTab(TabsController::kTextOffsetTab, *tabs_.singleDecimalTab());
     const bool counted = !formatting_.suppressLineNumbers() && !inTableCell_;
     const bool shown = counted && lineNumberStep_ > 0 && lineNumber_ % lineNumberStep_ == 0;
     row_.lineNumber = shown ? lineNumber_ : -lineNumber_;
@@ -210,12 +212,15 @@ void RowsController::setLeaderCount(Box& tabBox, model::TabLeaderType leader) co
 void RowsController::expandLastAlignedTab()
 {
     const TabsController::PendingTab pending = tabs_.popAlignedTab();
-    if (pending.boxIndex >= boxCount())
+    // The invisible tab of a single-decimal-tab row has no box: the row's text moves instead.
+    const bool invisible = pending.boxIndex == TabsController::kTextOffsetTab;
+    if (!invisible && pending.boxIndex >= boxCount())
         return;
-    Box& tabBox = row_.boxes[static_cast<size_t>(pending.boxIndex)];
+    const auto firstAfter = static_cast<size_t>(invisible ? 0 : pending.boxIndex + 1);
+    const int32_t tabLeft = invisible ? contentStartX_ : row_.boxes[static_cast<size_t>(pending.boxIndex)].bounds.x;
     const int32_t stop = pending.stop.position;
-    int32_t textRight = tabBox.bounds.x;
-    for (size_t index = static_cast<size_t>(pending.boxIndex) + 1; index < row_.boxes.size(); ++index) {
+    int32_t textRight = tabLeft;
+    for (size_t index = firstAfter; index < row_.boxes.size(); ++index) {
         if (alignsOnTab(row_.boxes[index]))
             textRight = right(row_.boxes[index]);
     }
@@ -229,16 +234,19 @@ void RowsController::expandLastAlignedTab()
     };
     int32_t width = 0;
     switch (pending.stop.tab.alignment) {
-    case model::TabAlignmentType::Left: width = std::max(0, stop - tabBox.bounds.x); break;
-    case model::TabAlignmentType::Center:
-        width = adjust(static_cast<int32_t>((int64_t{textRight} - tabBox.bounds.x) / 2 + stop - textRight));
-        break;
+    case model::TabAlignmentType::Left: width = std::max(0, stop - tabLeft); break;
+    case model::TabAlignmentType::Center: width = adjust(static_cast<int32_t>((int64_t{textRight} - tabLeft) / 2 + stop - textRight)); break;
     case model::TabAlignmentType::Right: width = std::max(0, stop - textRight); break;
-    case model::TabAlignmentType::Decimal: width = adjust(stop - decimalPointX(pending.boxIndex + 1)); break;
+    case model::TabAlignmentType::Decimal: width = adjust(stop - decimalPointX(static_cast<int32_t>(firstAfter))); break;
     }
-    tabBox.bounds.width = width;
-    setLeaderCount(tabBox, pending.stop.tab.leader);
-    for (size_t index = static_cast<size_t>(pending.boxIndex) + 1; index < row_.boxes.size(); ++index)
+    if (invisible) {
+        row_.textOffset += width;
+    } else {
+        Box& tabBox = row_.boxes[static_cast<size_t>(pending.boxIndex)];
+        tabBox.bounds.width = width;
+        setLeaderCount(tabBox, pending.stop.tab.leader);
+    }
+    for (size_t index = firstAfter; index < row_.boxes.size(); ++index)
         row_.boxes[index].bounds.x += width;
     x_ += width;
 }
@@ -357,6 +365,13 @@ void RowsController::endRow()
     row_.boxes = std::move(scratch);
     const Row& placed = host_.addRow(std::move(finished));
     paragraphHasRow_ = true;
+    if (model::isValidColor(formatting_.backColor())) {
+        const bool hanging = formatting_.firstLineIndentType() == model::ParagraphFirstLineIndent::Hanging;
+        const int32_t left = paragraphLeft_ - (hanging ? converter_.toLayoutUnits(formatting_.firstLineIndent()) : 0);
+        const int32_t top = placed.bounds.y + placed.spaceBefore;
+        host_.addShading(placed.paragraphIndex, formatting_.backColor(),
+                         model::Rectangle{left, top, std::max(0, paragraphRight_ - left), placed.bounds.y + placed.bounds.height - top});
+    }
     currentY_ = placed.bounds.y + placed.bounds.height;
     if (!formatting_.suppressLineNumbers() && !inTableCell_)
         ++lineNumber_;

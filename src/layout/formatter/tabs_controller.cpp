@@ -8,7 +8,7 @@
 namespace velmo::layout {
 
 void TabsController::beginParagraph(const model::TabFormattingInfo& tabs, bool hanging, int32_t leftIndentTwips,
-                                    int32_t defaultTabWidthTwips, int32_t columnLeft, int32_t paragraphRight,
+                                    int32_t defaultTabWidthTwips, int32_t columnLeft, int32_t paragraphRight, bool inTableCell,
                                     const model::DocumentModelUnitToLayoutUnitConverter& converter)
 {
     tabs_ = tabs;
@@ -22,6 +22,9 @@ void TabsController::beginParagraph(const model::TabFormattingInfo& tabs, bool h
     defaultTabWidth_ = defaultTabWidthTwips;
     columnLeft_ = columnLeft;
     paragraphRight_ = paragraphRight;
+    singleDecimalTab_.reset();
+    if (inTableCell && tabs_.count() == 1 && tabs_[0].alignment == model::TabAlignmentType::Decimal)
+        singleDecimalTab_ = TabStop{tabs_[0], columnLeft_ + converter.toLayoutUnits(tabs_[0].position)};
 }
 
 TabStop TabsController::nextTab(int32_t x) const

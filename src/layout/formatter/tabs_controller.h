@@ -3,6 +3,7 @@
 #include "model/formatting/tab_formatting_info.h"
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace velmo::model {
@@ -25,12 +26,21 @@ class TabsController {
 public:
     /// Starts a paragraph. `tabs` are its merged stops (twips from the column's left); a hanging
     /// paragraph also stops at its left indent, where the text of its other rows begins.
+    /// A table cell paragraph whose only stop is a decimal one aligns every row on it, as if each
+    /// began with a tab (see singleDecimalTab).
     void beginParagraph(const model::TabFormattingInfo& tabs, bool hanging, int32_t leftIndentTwips, int32_t defaultTabWidthTwips,
-                        int32_t columnLeft, int32_t paragraphRight, const model::DocumentModelUnitToLayoutUnitConverter& converter);
+                        int32_t columnLeft, int32_t paragraphRight, bool inTableCell,
+                        const model::DocumentModelUnitToLayoutUnitConverter& converter);
 
     /// The first stop strictly right of `x`: a set stop, else a default one.
     [[nodiscard]] TabStop nextTab(int32_t x) const;
     [[nodiscard]] int32_t paragraphRight() const noexcept { return paragraphRight_; }
+    /// The stop every row of a single-decimal-tab cell paragraph aligns on; none otherwise.
+    [[nodiscard]] const std::optional<TabStop>& singleDecimalTab() const noexcept { return singleDecimalTab_; }
+
+    /// The box index of the invisible tab that starts a row in single-decimal-tab mode: it has
+    /// no box, the row's text offset takes its width.
+    static constexpr int32_t kTextOffsetTab = -1;
 
     /// Pending aligned (centre, right, decimal) tabs of the current row, by box index.
     void pushAlignedTab(int32_t boxIndex, const TabStop& stop) { pending_.push_back({boxIndex, stop}); }
@@ -54,6 +64,7 @@ public:
 
 private:
     model::TabFormattingInfo tabs_;
+    std::optional<TabStop> singleDecimalTab_;
     std::vector<PendingTab> pending_;
     const model::DocumentModelUnitToLayoutUnitConverter* converter_ = nullptr;
     int32_t defaultTabWidth_ = 720; // twips

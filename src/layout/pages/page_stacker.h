@@ -22,6 +22,7 @@ public:
     [[nodiscard]] Row* lastRow() override;
     void startNextPage() override;
     void startNextColumn() override { startNextPage(); }
+    void addShading(ParagraphIndex paragraphIndex, model::AlphaColor color, const model::Rectangle& area) override;
 
 private:
     [[nodiscard]] Page& currentPage() { return layout_.pages.back(); }
@@ -30,6 +31,7 @@ private:
     model::Rectangle page_;
     model::Rectangle client_;
     SectionIndex sectionIndex_;
+    ParagraphIndex shadedParagraph_{-1}; // whose background the current page's last shading is
 };
 
 /// Moves a row and everything on it down by `dy`.

@@ -190,6 +190,24 @@ const GoldenCase kCases[] = {
          f.write({u"first", u"", u"second"});
          f.document().insertSection(f.story().paragraph(ParagraphIndex(1)).logPosition());
      }},
+    {"single_decimal_tab_in_a_table_cell", 2000, 4000, [](LayoutFixture& f) {
+         f.write({u"12.5", u"1234.75", u"n/a", u"after"});
+         f.story().createTable(ParagraphIndex(0), 3, 1);
+         for (int paragraph = 0; paragraph < 3; ++paragraph)
+             setTabs(f, paragraph, {tab(1000, model::TabAlignmentType::Decimal)});
+     }},
+    {"shaded_paragraphs", 1000, 1000, [](LayoutFixture& f) {
+         f.write({u"aaaa bbbb cccc dddd", u"plain", u"eeee ffff"});
+         f.formatParagraphs(0, 0, [](ParagraphProperties& p) {
+             p.setBackColor(model::opaqueColor(200, 200, 255));
+             p.setLeftIndent(300);
+             p.setFirstLineIndentType(model::ParagraphFirstLineIndent::Hanging);
+             p.setFirstLineIndent(200);
+             p.setSpacingBefore(100);
+             p.setSpacingAfter(100);
+         });
+         f.formatParagraphs(2, 2, [](ParagraphProperties& p) { p.setBackColor(model::opaqueColor(255, 200, 200)); });
+     }},
     {"breaks_inside_a_table_cell", 2000, 4000, [](LayoutFixture& f) {
          f.write({u"aa\fbb\x000E" u"cc", u"after"});
          f.story().createTable(ParagraphIndex(0), 1, 1);
