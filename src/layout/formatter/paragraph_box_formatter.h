@@ -59,7 +59,6 @@ public:
     void beginParagraph(const ParagraphBoxCollection& collection, const ParagraphLayoutSettings& settings);
     /// Runs until a row is finished (Continue) or the paragraph is done (Finish).
     FormattingProcess formatNextRow();
-    [[nodiscard]] ParagraphBoxFormatterState state() const noexcept { return state_; }
 
 private:
     /// A place to roll back to: the position and the row's box count there.

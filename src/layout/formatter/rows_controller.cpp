@@ -53,8 +53,8 @@ void RowsController::beginParagraph(const ParagraphBoxCollection& collection, co
     case model::ParagraphFirstLineIndent::Hanging: firstRowIndent_ = -firstLineIndent; break;
     }
     const bool hanging = formatting_.firstLineIndentType() == model::ParagraphFirstLineIndent::Hanging;
-    tabs_.beginParagraph(settings.tabs, hanging, formatting_.leftIndent(), settings.defaultTabWidth, settings.columnLeft,
-                         paragraphRight_, inTableCell_, converter_);
+    tabs_.beginParagraph(settings.tabs, hanging, formatting_.leftIndent(), settings.defaultTabWidth, settings.columnLeft, inTableCell_,
+                         converter_);
     spacingAfter_ = settings.spacingAfter;
     paragraphHasRow_ = false;
 

@@ -54,8 +54,6 @@ public:
 
     [[nodiscard]] const Row& currentRow() const noexcept { return row_; }
     [[nodiscard]] int32_t boxCount() const noexcept { return static_cast<int32_t>(row_.boxes.size()); }
-    [[nodiscard]] int32_t currentX() const noexcept { return x_; }
-    [[nodiscard]] int32_t rowHeight() const noexcept { return rowHeight_; }
     /// Whether a box this wide still fits the row (always, while overflow is allowed up to the
     /// paper's edge after a stop beyond the right indent, as long as it ends before that edge).
     [[nodiscard]] bool canFitBox(int32_t width) const noexcept { return int64_t{x_} + width <= effectiveRight(); }

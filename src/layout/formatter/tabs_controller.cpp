@@ -8,7 +8,7 @@
 namespace velmo::layout {
 
 void TabsController::beginParagraph(const model::TabFormattingInfo& tabs, bool hanging, int32_t leftIndentTwips,
-                                    int32_t defaultTabWidthTwips, int32_t columnLeft, int32_t paragraphRight, bool inTableCell,
+                                    int32_t defaultTabWidthTwips, int32_t columnLeft, bool inTableCell,
                                     const model::DocumentModelUnitToLayoutUnitConverter& converter)
 {
     tabs_ = tabs;
@@ -21,7 +21,6 @@ void TabsController::beginParagraph(const model::TabFormattingInfo& tabs, bool h
     converter_ = &converter;
     defaultTabWidth_ = defaultTabWidthTwips;
     columnLeft_ = columnLeft;
-    paragraphRight_ = paragraphRight;
     singleDecimalTab_.reset();
     if (inTableCell && tabs_.count() == 1 && tabs_[0].alignment == model::TabAlignmentType::Decimal)
         singleDecimalTab_ = TabStop{tabs_[0], columnLeft_ + converter.toLayoutUnits(tabs_[0].position)};

@@ -29,12 +29,11 @@ public:
     /// A table cell paragraph whose only stop is a decimal one aligns every row on it, as if each
     /// began with a tab (see singleDecimalTab).
     void beginParagraph(const model::TabFormattingInfo& tabs, bool hanging, int32_t leftIndentTwips, int32_t defaultTabWidthTwips,
-                        int32_t columnLeft, int32_t paragraphRight, bool inTableCell,
+                        int32_t columnLeft, bool inTableCell,
                         const model::DocumentModelUnitToLayoutUnitConverter& converter);
 
     /// The first stop strictly right of `x`: a set stop, else a default one.
     [[nodiscard]] TabStop nextTab(int32_t x) const;
-    [[nodiscard]] int32_t paragraphRight() const noexcept { return paragraphRight_; }
     /// The stop every row of a single-decimal-tab cell paragraph aligns on; none otherwise.
     [[nodiscard]] const std::optional<TabStop>& singleDecimalTab() const noexcept { return singleDecimalTab_; }
 
@@ -69,7 +68,6 @@ private:
     const model::DocumentModelUnitToLayoutUnitConverter* converter_ = nullptr;
     int32_t defaultTabWidth_ = 720; // twips
     int32_t columnLeft_ = 0;
-    int32_t paragraphRight_ = 0;
 };
 
 } // namespace velmo::layout
