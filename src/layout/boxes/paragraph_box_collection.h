@@ -42,8 +42,6 @@ struct ParagraphBoxCollection {
     {
         return runStarts[static_cast<size_t>(position.runIndex.value() - firstRunIndex.value())] + position.offset;
     }
-    /// The run and offset of `textIndex`, with `boxIndex` as given.
-    [[nodiscard]] FormatterPosition position(int32_t textIndex, int32_t boxIndex) const noexcept;
     /// The characters of `box` (both of its positions inclusive).
     [[nodiscard]] std::u16string_view boxText(const Box& box) const noexcept
     {

@@ -259,7 +259,7 @@ void ParagraphCharacterFormatter::addNumberingListMarker(ParagraphBoxCollection&
     marker.legacyIndent = converter_.toLayoutUnits(info.legacyIndent);
     marker.box.kind = info.separator == 0 ? BoxKind::NumberingList : BoxKind::NumberingListWithSeparator;
     marker.box.fontIndex = fontIndex;
-    marker.box.startPos = collection.position(0, -1);
+    marker.box.startPos = FormatterPosition{collection.firstRunIndex, 0, -1};
     marker.box.endPos = marker.box.startPos;
     marker.box.bounds.width = measure(fontIndex, marker.text);
     marker.box.bounds.height = font.lineSpacing;

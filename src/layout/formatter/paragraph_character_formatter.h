@@ -19,7 +19,8 @@ namespace velmo::layout {
 class IFontMeasurer;
 
 /// The character pass: cuts a paragraph into boxes (words, runs of spaces, tabs, dash groups,
-/// breaks, objects, the mark) and measures them, the list marker first.
+/// breaks, objects, the mark) and measures them, the list marker first. One formatter serves one
+/// thread: it reuses a buffer between paragraphs.
 class ParagraphCharacterFormatter {
 public:
     /// Text boxes are cut at this many UTF-16 units (never inside a surrogate pair), which bounds

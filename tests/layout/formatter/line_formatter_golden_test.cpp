@@ -126,6 +126,7 @@ const GoldenCase kCases[] = {
          f.formatParagraphs(0, 1, [](ParagraphProperties& p) { p.setPageBreakBefore(true); });
      }},
     {"rows_move_to_the_next_page", 2000, 1000, [](LayoutFixture& f) { f.write({u"1", u"2", u"3", u"4", u"5", u"6", u"7"}); }},
+    {"rows_taller_than_the_page_stand_alone", 2000, 100, [](LayoutFixture& f) { f.write({u"aaaa bbbb cccc dddd eeee ffff gggg", u"b"}); }},
     {"line_spacing_rules", 2000, 8000, [](LayoutFixture& f) {
          f.write({u"exactly", u"at least", u"double", u"one and a half", u"multiple"});
          f.formatParagraphs(0, 0, [](ParagraphProperties& p) {
