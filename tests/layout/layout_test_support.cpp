@@ -54,11 +54,6 @@ std::string LayoutFixture::dump(const IHyphenationService* hyphenation)
             for (const Box& box : row.boxes)
                 out += boxLine(story(), box, shortKind(box.kind));
         }
-        for (const ParagraphShading& shading : layout.pages[pageIndex].shadings) {
-            const model::Rectangle& b = shading.bounds;
-            out += "page " + std::to_string(pageIndex + 1) + " shading x " + std::to_string(b.x) + " y " + std::to_string(b.y) + " w "
-                + std::to_string(b.width) + " h " + std::to_string(b.height) + "\n";
-        }
     }
     return out;
 }

@@ -1,9 +1,6 @@
 #pragma once
 
-#include "core/positions.h"
 #include "layout/boxes/row.h"
-#include "model/formatting/alpha_color.h"
-#include "model/pictures/geometry.h"
 
 #include <cstdint>
 
@@ -29,9 +26,6 @@ public:
     virtual void startNextPage() = 0;
     /// Ends the current column: the next row starts in the next column (or page).
     virtual void startNextColumn() = 0;
-    /// Paints `area` of a shaded paragraph's row: one background per paragraph and column,
-    /// grown by each of its rows there.
-    virtual void addShading(ParagraphIndex paragraphIndex, model::AlphaColor color, const model::Rectangle& area) = 0;
 };
 
 } // namespace velmo::layout

@@ -12,6 +12,13 @@ namespace velmo::layout {
 
 using State = ParagraphBoxFormatterState;
 
+namespace {
+
+/// Where the user allows a word to break with a hyphen; invisible unless a row ends there.
+constexpr char16_t kOptionalHyphen = 0x001F;
+
+} // namespace
+
 void ParagraphBoxFormatter::beginParagraph(const ParagraphBoxCollection& collection, const ParagraphLayoutSettings& settings)
 {
     collection_ = &collection;
@@ -188,7 +195,7 @@ void ParagraphBoxFormatter::processBox(const Box& box)
         }
         const bool afterTabs = state_ == State::RowWithTextOnlyAfterFirstLeadingTab;
         rollbackToStartOfWord();
-        if (hyphenate_ && tryHyphenate())
+        if (tryHyphenate())
             return;
         state_ = afterTabs ? State::RowTextSplitAfterFirstLeadingTab : State::RowTextSplit;
         return;
@@ -200,11 +207,9 @@ void ParagraphBoxFormatter::processBox(const Box& box)
             addRemainder(box, width);
             return;
         }
-        if (hyphenate_) {
-            rollbackToStartOfWord();
-            if (tryHyphenate())
-                return;
-        }
+        rollbackToStartOfWord();
+        if (tryHyphenate())
+            return;
         wrapLine();
         return;
     }
@@ -360,7 +365,17 @@ bool ParagraphBoxFormatter::tryHyphenate()
         ++end;
     }
     const std::u16string_view word = text.substr(static_cast<size_t>(start), static_cast<size_t>(end - start));
-    std::vector<int32_t> positions = hyphenation_->hyphenate(word);
+    // A word may break after each optional hyphen the user typed, hyphenation or not, and
+    // wherever the hyphenation service allows when the paragraph is hyphenated.
+    std::vector<int32_t> positions;
+    for (size_t at = word.find(kOptionalHyphen); at != std::u16string_view::npos; at = word.find(kOptionalHyphen, at + 1))
+        positions.push_back(static_cast<int32_t>(at) + 1);
+    if (hyphenate_) {
+        const std::vector<int32_t> syllables = hyphenation_->hyphenate(word);
+        positions.insert(positions.end(), syllables.begin(), syllables.end());
+    }
+    if (positions.empty())
+        return false;
     std::sort(positions.begin(), positions.end(), std::greater<>());
     const int32_t room = rows_.maxBoxWidth();
     for (const int32_t position : positions) {

@@ -186,6 +186,7 @@ void RowsController::addTabBox(const Box& source, const TabStop& stop)
     const bool left = stop.tab.alignment == model::TabAlignmentType::Left;
     addBox(source, start, start, left ? std::max(0, stop.position - x_) : 0);
     Box& box = row_.boxes.back();
+    box.leader = stop.tab.leader;
     if (left)
         setLeaderCount(box, stop.tab.leader);
     else
@@ -365,13 +366,6 @@ void RowsController::endRow()
     row_.boxes = std::move(scratch);
     const Row& placed = host_.addRow(std::move(finished));
     paragraphHasRow_ = true;
-    if (model::isValidColor(formatting_.backColor())) {
-        const bool hanging = formatting_.firstLineIndentType() == model::ParagraphFirstLineIndent::Hanging;
-        const int32_t left = paragraphLeft_ - (hanging ? converter_.toLayoutUnits(formatting_.firstLineIndent()) : 0);
-        const int32_t top = placed.bounds.y + placed.spaceBefore;
-        host_.addShading(placed.paragraphIndex, formatting_.backColor(),
-                         model::Rectangle{left, top, std::max(0, paragraphRight_ - left), placed.bounds.y + placed.bounds.height - top});
-    }
     currentY_ = placed.bounds.y + placed.bounds.height;
     if (!formatting_.suppressLineNumbers() && !inTableCell_)
         ++lineNumber_;

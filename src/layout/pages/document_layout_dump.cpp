@@ -142,6 +142,7 @@ std::u16string rowText(const model::PieceTable& pieceTable, const Row& row)
     std::u16string text;
     for (const Box& box : row.boxes)
         text += boxText(pieceTable, box);
+    std::erase(text, model::kOptionalHyphen);
     return text;
 }
 

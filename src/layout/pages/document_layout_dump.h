@@ -14,7 +14,8 @@ namespace velmo::layout {
 /// The characters a box of `pieceTable` shows: its own for text, "-" for a hyphen, nothing
 /// for marks and objects that carry no text.
 [[nodiscard]] std::u16string boxText(const model::PieceTable& pieceTable, const Box& box);
-/// The characters of a row's boxes, without the paragraph or section mark.
+/// What a row shows as text: its boxes' characters without the paragraph or section mark and
+/// without optional hyphens (a hyphen box stands for the one a row ends at).
 [[nodiscard]] std::u16string rowText(const model::PieceTable& pieceTable, const Row& row);
 
 /// One line per row: page number, top, left, height and the row's text between bars, with tabs

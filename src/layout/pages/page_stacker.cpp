@@ -1,7 +1,5 @@
 #include "layout/pages/page_stacker.h"
 
-#include <algorithm>
-
 namespace velmo::layout {
 namespace {
 
@@ -45,21 +43,8 @@ Row* PageStacker::lastRow()
     return rows.empty() ? nullptr : &rows.back();
 }
 
-void PageStacker::addShading(ParagraphIndex paragraphIndex, model::AlphaColor color, const model::Rectangle& area)
-{
-    std::vector<ParagraphShading>& shadings = currentPage().shadings;
-    if (!shadings.empty() && shadedParagraph_ == paragraphIndex) {
-        model::Rectangle& bounds = shadings.back().bounds;
-        bounds.height = std::max(bounds.height, area.y + area.height - bounds.y);
-        return;
-    }
-    shadings.push_back({area, color});
-    shadedParagraph_ = paragraphIndex;
-}
-
 void PageStacker::startNextPage()
 {
-    shadedParagraph_ = ParagraphIndex(-1);
     Page& page = layout_.pages.emplace_back();
     page.rows.reserve(kExpectedRowsPerPage);
     page.bounds = page_;

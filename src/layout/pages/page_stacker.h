@@ -22,7 +22,6 @@ public:
     [[nodiscard]] Row* lastRow() override;
     void startNextPage() override;
     void startNextColumn() override { startNextPage(); }
-    void addShading(ParagraphIndex paragraphIndex, model::AlphaColor color, const model::Rectangle& area) override;
 
 private:
     [[nodiscard]] Page& currentPage() { return layout_.pages.back(); }
@@ -31,7 +30,6 @@ private:
     model::Rectangle page_;
     model::Rectangle client_;
     SectionIndex sectionIndex_;
-    ParagraphIndex shadedParagraph_{-1}; // whose background the current page's last shading is
 };
 
 /// Moves a row and everything on it down by `dy`.

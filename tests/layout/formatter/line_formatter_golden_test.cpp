@@ -178,6 +178,9 @@ const GoldenCase kCases[] = {
          f.document().changeDocumentInfo([](model::DocumentInfo& info) { info.hyphenateDocument = true; });
      },
      true},
+    {"optional_hyphens_break_words_without_hyphenation", 2000, 4000, [](LayoutFixture& f) {
+         f.write({u"aaaaaaaaaaaa long\x001Fword\x001Fwith\x001F" u"breaks"});
+     }},
     {"line_numbers", 1000, 4000, [](LayoutFixture& f) {
          f.write({u"aaaa bbbb cccc", u"dddd"});
          f.formatParagraphs(1, 1, [](ParagraphProperties& p) { p.setSuppressLineNumbers(true); });
@@ -196,18 +199,6 @@ const GoldenCase kCases[] = {
          f.story().createTable(ParagraphIndex(0), 3, 1);
          for (int paragraph = 0; paragraph < 3; ++paragraph)
              setTabs(f, paragraph, {tab(1000, model::TabAlignmentType::Decimal)});
-     }},
-    {"shaded_paragraphs", 1000, 1000, [](LayoutFixture& f) {
-         f.write({u"aaaa bbbb cccc dddd", u"plain", u"eeee ffff"});
-         f.formatParagraphs(0, 0, [](ParagraphProperties& p) {
-             p.setBackColor(model::opaqueColor(200, 200, 255));
-             p.setLeftIndent(300);
-             p.setFirstLineIndentType(model::ParagraphFirstLineIndent::Hanging);
-             p.setFirstLineIndent(200);
-             p.setSpacingBefore(100);
-             p.setSpacingAfter(100);
-         });
-         f.formatParagraphs(2, 2, [](ParagraphProperties& p) { p.setBackColor(model::opaqueColor(255, 200, 200)); });
      }},
     {"breaks_inside_a_table_cell", 2000, 4000, [](LayoutFixture& f) {
          f.write({u"aa\fbb\x000E" u"cc", u"after"});
