@@ -2,6 +2,7 @@
 // sizes, indents, line spacing, tab stops, page size) that lays out with the fixed-metrics font
 // into rows that are never empty and give back every paragraph's text.
 #include "layout/fonts/fixed_font_measurer.h"
+#include "layout/hyphenation/hyphenation_service.h"
 #include "layout/pages/document_formatter.h"
 #include "layout/pages/document_layout_dump.h"
 #include "model/document_model.h"
@@ -36,6 +37,18 @@ private:
 };
 
 constexpr size_t kMaxInput = 4096;
+
+/// Offers a break after every fourth character of a word.
+class EveryFourthCharacterHyphenator final : public layout::IHyphenationService {
+public:
+    [[nodiscard]] std::vector<int32_t> hyphenate(std::u16string_view word) const override
+    {
+        std::vector<int32_t> positions;
+        for (int32_t at = 4; at < static_cast<int32_t>(word.size()); at += 4)
+            positions.push_back(at);
+        return positions;
+    }
+};
 constexpr int32_t kMaxParagraphs = 16;
 
 std::vector<std::u16string> readParagraphs(ByteReader& reader)
@@ -55,6 +68,7 @@ std::vector<std::u16string> readParagraphs(ByteReader& reader)
         case 6: text += u"\u2014"; break;
         case 7: text += u"\U0001F600"; break;
         case 8: text += u"\u00A0"; break;
+        case 10: text += u'\x001F'; break;
         case 9:
             if (static_cast<int32_t>(paragraphs.size()) < kMaxParagraphs)
                 paragraphs.emplace_back();
@@ -131,10 +145,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         page.height = pageHeight;
     });
     section.changeMargins([&](model::MarginsInfo& margins) { margins.left = margins.right = margins.top = margins.bottom = margin; });
-    document.changeDocumentInfo([&](model::DocumentInfo& info) { info.defaultTabWidth = reader.below(1500) - 100; });
+    const int32_t defaultTabWidth = reader.below(1500) - 100;
+    const bool hyphenate = reader.below(2) == 1;
+    document.changeDocumentInfo([&](model::DocumentInfo& info) {
+        info.defaultTabWidth = defaultTabWidth;
+        info.hyphenateDocument = hyphenate;
+    });
 
     layout::FixedFontMeasurer measurer;
-    layout::DocumentFormatter formatter(document, measurer);
+    const EveryFourthCharacterHyphenator hyphenator;
+    layout::DocumentFormatter formatter(document, measurer, &hyphenator);
     const layout::DocumentLayout laidOut = formatter.format();
     std::vector<std::u16string> texts(static_cast<size_t>(story.paragraphCount()));
     for (const layout::Page& page : laidOut.pages) {

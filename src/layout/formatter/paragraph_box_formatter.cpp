@@ -377,15 +377,38 @@ bool ParagraphBoxFormatter::tryHyphenate()
     if (positions.empty())
         return false;
     std::sort(positions.begin(), positions.end(), std::greater<>());
+
+    // How much of the word the row has room for: syllables ending beyond that cannot fit, so
+    // only the few ending before it are measured, however many the word has.
     const int32_t room = rows_.maxBoxWidth();
+    int32_t reach = start;
+    int32_t used = 0;
+    for (auto box = collection_->boxes.begin() + boxIndex_; box != collection_->boxes.end() && boxStart(*box) < end; ++box) {
+        const int32_t from = std::max(start, boxStart(*box));
+        const int32_t to = std::min(end - 1, boxEnd(*box));
+        const int32_t width = partWidth(*box, from, to);
+        if (int64_t{used} + width > room) {
+            reach = from + fittingPrefixLength(measurer_, box->fontIndex, text.substr(static_cast<size_t>(from), static_cast<size_t>(to - from + 1)), room - used);
+            break;
+        }
+        used += width;
+        reach = to + 1;
+    }
+    constexpr int kMaxSyllablesTried = 8;
+    int tried = 0;
     for (const int32_t position : positions) {
-        if (position <= 0 || position >= static_cast<int32_t>(word.size()) || snapToCodePoint(word, position, 0) != position)
+        if (position <= 0 || position >= static_cast<int32_t>(word.size()) || start + position > reach
+            || snapToCodePoint(word, position, 0) != position)
             continue;
+        if (++tried > kMaxSyllablesTried)
+            break;
         const int32_t syllablesEnd = start + position - 1;
-        const int32_t last = static_cast<int32_t>(std::lower_bound(collection_->boxes.begin(), collection_->boxes.end(), syllablesEnd,
-                                                                   [this](const Box& box, int32_t index) { return boxEnd(box) < index; })
-                                                  - collection_->boxes.begin());
-        const int32_t hyphenWidth = measurer_.fontInfo(collection_->boxes[static_cast<size_t>(last)].fontIndex).dashWidth;
+        const auto last = std::lower_bound(collection_->boxes.begin() + boxIndex_, collection_->boxes.end(), syllablesEnd,
+                                           [this](const Box& box, int32_t index) { return boxEnd(box) < index; });
+        // A syllable ending in text that is not shown (no box holds it) offers no break.
+        if (last == collection_->boxes.end() || boxStart(*last) > syllablesEnd)
+            continue;
+        const int32_t hyphenWidth = measurer_.fontInfo(last->fontIndex).dashWidth;
         if (int64_t{rangeWidth(start, syllablesEnd)} + hyphenWidth > room)
             continue;
         // Whole boxes up to the syllable's end, then the part of the box it ends in.

@@ -15,6 +15,18 @@ namespace {
 
 using testing::LayoutFixture;
 
+/// Offers a break after every fifth character.
+class EveryFifthCharacterHyphenator final : public IHyphenationService {
+public:
+    [[nodiscard]] std::vector<int32_t> hyphenate(std::u16string_view word) const override
+    {
+        std::vector<int32_t> positions;
+        for (int32_t at = 5; at < static_cast<int32_t>(word.size()); at += 5)
+            positions.push_back(at);
+        return positions;
+    }
+};
+
 /// Random paragraphs of words (some longer than any row, some with emoji), runs of spaces, tabs,
 /// dash groups and line breaks.
 class RandomParagraphs {
@@ -40,7 +52,7 @@ public:
             default: {
                 const int32_t length = below(8) == 0 ? 20 + below(60) : 1 + below(9);
                 for (int32_t i = 0; i < length; ++i)
-                    text += static_cast<char16_t>(u'a' + below(26));
+                    text += below(12) == 0 ? u'\x001F' : static_cast<char16_t>(u'a' + below(26));
                 text += u' ';
             }
             }
@@ -101,7 +113,10 @@ TEST(LineFormatterPropertyTest, RandomParagraphsKeepTheirTextAndStayWithinTheirR
             model::TabProperties(fixture.story().paragraph(ParagraphIndex(0))).setInfo(tabs);
         }
 
-        const DocumentLayout layout = fixture.layOut();
+        const EveryFifthCharacterHyphenator hyphenator;
+        const bool hyphenate = seed % 2 == 0;
+        fixture.document().changeDocumentInfo([&](model::DocumentInfo& info) { info.hyphenateDocument = hyphenate; });
+        const DocumentLayout layout = fixture.layOut(&hyphenator);
         const model::PieceTable& story = fixture.story();
         std::u16string laidOut[2];
         for (const Page& page : layout.pages) {
