@@ -163,11 +163,13 @@ void RowsController::addBox(const Box& source, int32_t startText, int32_t endTex
 
 void RowsController::addHyphenBox(const Box& preceding)
 {
-    Box& box = row_.boxes.emplace_back(preceding);
+    // `preceding` may be one of the row's boxes, which the append below can move.
+    const Box copy = preceding;
+    Box& box = row_.boxes.emplace_back(copy);
     box.kind = BoxKind::Hyphen;
-    box.startPos = box.endPos = preceding.endPos;
+    box.startPos = box.endPos = copy.endPos;
     box.bounds.x = x_;
-    box.bounds.width = measurer_.fontInfo(preceding.fontIndex).dashWidth;
+    box.bounds.width = measurer_.fontInfo(copy.fontIndex).dashWidth;
     box.minWidth = 0;
     x_ += box.bounds.width;
 }
