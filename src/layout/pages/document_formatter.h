@@ -26,7 +26,9 @@ class ParagraphCharacterFormatter;
 /// that start a new page honoured, table cell paragraphs one after another at the cell's width.
 class DocumentFormatter {
 public:
-    /// Runs over each page once its rows are placed (baselines, alignment, lines).
+    /// Runs over each page once its rows are placed: the final pass (baselines, alignment,
+    /// character lines, highlights, shading). Without one, rows keep what the row pass gave them:
+    /// boxes laid from the left and a baseline under the row's tallest ascent.
     using PageFinalPass = std::function<void(Page& page)>;
 
     /// The document, measurer and hyphenation service (may be null) outlive the formatter.
