@@ -1,0 +1,294 @@
+#include "layout/fonts/freetype_font_measurer.h"
+
+#include "core/editor_exception.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace velmo::layout {
+namespace {
+
+constexpr int32_t kTwipsPerInch = 1440;
+
+/// The file of the face that draws `text`'s first character.
+std::string faceFile(const FreeTypeFontMeasurer& measurer, int32_t font, std::u16string_view text = u"x")
+{
+    const std::vector<GlyphRun> runs = measurer.glyphRuns(font, text);
+    return runs.empty() ? std::string() : std::filesystem::path(runs.front().fontFile).filename().string();
+}
+
+TEST(FreeTypeFontMeasurerTest, MetricsComeFromTheFontTables)
+{
+    // Expected values computed from the font files with fontTools (OS/2, hhea, post and hmtx
+    // tables, scaled to twips and rounded half away from zero), not with FreeType.
+    struct Case {
+        const char* name;
+        FontDescriptor descriptor;
+        std::string file;
+        FontInfo expected; // line metrics, decorations and the widths
+        int32_t sentenceWidth; // "The quick brown fox"
+    };
+    const auto info = [](std::array<int32_t, 10> vertical, std::array<int32_t, 9> widths) {
+        FontInfo result;
+        result.ascent = vertical[0];
+        result.descent = vertical[1];
+        result.free = vertical[2];
+        result.lineSpacing = vertical[3];
+        result.underlinePosition = vertical[4];
+        result.underlineThickness = vertical[5];
+        result.strikeoutPosition = vertical[6];
+        result.strikeoutThickness = vertical[7];
+        result.subscriptOffset = vertical[8];
+        result.superscriptOffset = vertical[9];
+        result.spaceWidth = widths[0];
+        result.pilcrowSignWidth = widths[1];
+        result.nonBreakingSpaceWidth = widths[2];
+        result.underscoreWidth = widths[3];
+        result.middleDotWidth = widths[4];
+        result.dotWidth = widths[5];
+        result.dashWidth = widths[6];
+        result.equalSignWidth = widths[7];
+        result.maxDigitWidth = widths[8];
+        return result;
+    };
+    const Case cases[] = {
+        {"Times New Roman 12", {u"Times New Roman", 24, false, false}, "LiberationSerif-Regular.ttf",
+         info({214, 52, 10, 276, 14, 12, -49, 12, 34, -109}, {60, 109, 60, 120, 80, 60, 80, 135, 120}), 2019},
+        // Carlito has no U+00A0: it takes the space's width, not a fallback font's.
+        {"Calibri 11", {u"Calibri", 22, false, false}, "Carlito-Regular.ttf",
+         info({209, 59, 0, 268, 11, 21, -55, 14, 31, -105}, {50, 129, 50, 110, 56, 56, 67, 110, 112}), 1816},
+        {"Arial 10", {u"Arial", 20, false, false}, "LiberationSans-Regular.ttf",
+         info({181, 42, 7, 230, 7, 15, -52, 10, 28, -95}, {56, 107, 56, 111, 67, 56, 67, 117, 111}), 1790},
+        {"Times New Roman 12 bold italic", {u"Times New Roman", 24, true, true}, "LiberationSerif-BoldItalic.ttf",
+         info({214, 52, 10, 276, 3, 23, -62, 12, 34, -109}, {60, 120, 60, 120, 60, 60, 80, 137, 120}), 2060},
+        {"Cambria 14 bold", {u"Cambria", 28, true, false}, "Caladea-Bold.ttf",
+         info({294, 70, 0, 364, 21, 14, -81, 14, 28, -98}, {62, 165, 62, 104, 39, 64, 87, 166, 156}), 2576},
+    };
+    FreeTypeFontMeasurer measurer(kTwipsPerInch);
+    int checked = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int32_t font = measurer.fontIndex(c.descriptor);
+        if (faceFile(measurer, font) != c.file)
+            continue; // the substitute is not installed
+        const FontInfo& actual = measurer.fontInfo(font);
+        EXPECT_EQ(actual.ascent, c.expected.ascent);
+        EXPECT_EQ(actual.descent, c.expected.descent);
+        EXPECT_EQ(actual.free, c.expected.free);
+        EXPECT_EQ(actual.lineSpacing, c.expected.lineSpacing);
+        EXPECT_EQ(actual.underlinePosition, c.expected.underlinePosition);
+        EXPECT_EQ(actual.underlineThickness, c.expected.underlineThickness);
+        EXPECT_EQ(actual.strikeoutPosition, c.expected.strikeoutPosition);
+        EXPECT_EQ(actual.strikeoutThickness, c.expected.strikeoutThickness);
+        EXPECT_EQ(actual.subscriptOffset, c.expected.subscriptOffset);
+        EXPECT_EQ(actual.superscriptOffset, c.expected.superscriptOffset);
+        EXPECT_EQ(actual.baseFontIndex, -1);
+        EXPECT_EQ(actual.spaceWidth, c.expected.spaceWidth);
+        EXPECT_EQ(actual.pilcrowSignWidth, c.expected.pilcrowSignWidth);
+        EXPECT_EQ(actual.nonBreakingSpaceWidth, c.expected.nonBreakingSpaceWidth);
+        EXPECT_EQ(actual.underscoreWidth, c.expected.underscoreWidth);
+        EXPECT_EQ(actual.middleDotWidth, c.expected.middleDotWidth);
+        EXPECT_EQ(actual.dotWidth, c.expected.dotWidth);
+        EXPECT_EQ(actual.dashWidth, c.expected.dashWidth);
+        EXPECT_EQ(actual.equalSignWidth, c.expected.equalSignWidth);
+        EXPECT_EQ(actual.maxDigitWidth, c.expected.maxDigitWidth);
+        EXPECT_EQ(measurer.textWidth(font, u"The quick brown fox"), c.sentenceWidth);
+        ++checked;
+    }
+    if (checked == 0)
+        GTEST_SKIP() << "none of the substitute fonts is installed";
+}
+
+TEST(FreeTypeFontMeasurerTest, FontsAreSharedAndSizesBounded)
+{
+    FreeTypeFontMeasurer measurer(kTwipsPerInch);
+    const int32_t font = measurer.fontIndex({u"Times New Roman", 24, false, false});
+    EXPECT_EQ(measurer.fontIndex({u"Times New Roman", 24, false, false}), font);
+    // Another name for the same face at the same size is the same font.
+    EXPECT_EQ(measurer.fontIndex({u"times new roman", 24, false, false}), font);
+    EXPECT_NE(measurer.fontIndex({u"Times New Roman", 26, false, false}), font);
+
+    const int32_t tiny = measurer.fontIndex({u"Arial", 0, false, false});
+    EXPECT_GT(measurer.fontInfo(tiny).lineSpacing, 0);
+    const int32_t huge = measurer.fontIndex({u"Arial", 2'000'000'000, false, false});
+    EXPECT_GT(measurer.textWidth(huge, std::u16string(100'000, u'W')), 0); // clamped, no overflow
+    EXPECT_THROW((void)measurer.fontInfo(12345), core::EditorException);
+    EXPECT_THROW((void)measurer.textWidth(-1, u"x"), core::EditorException);
+}
+
+TEST(FreeTypeFontMeasurerTest, ScriptFontIsTwoThirdsOfItsBase)
+{
+    FreeTypeFontMeasurer measurer(kTwipsPerInch);
+    const int32_t base = measurer.fontIndex({u"Times New Roman", 24, false, false});
+    const int32_t script = measurer.scriptFontIndex(base);
+    EXPECT_EQ(measurer.scriptFontIndex(base), script);
+    const int32_t sixteen = measurer.fontIndex({u"Times New Roman", 16, false, false});
+    const FontInfo& info = measurer.fontInfo(script);
+    EXPECT_EQ(info.baseFontIndex, base);
+    EXPECT_EQ(info.lineSpacing, measurer.fontInfo(sixteen).lineSpacing);
+    EXPECT_EQ(measurer.textWidth(script, u"The quick brown fox"), measurer.textWidth(sixteen, u"The quick brown fox"));
+    FontInfo derived = measurer.fontInfo(sixteen);
+    deriveScriptOffsets(derived, measurer.fontInfo(base));
+    EXPECT_EQ(info.superscriptOffset, derived.superscriptOffset);
+    EXPECT_EQ(info.subscriptOffset, derived.subscriptOffset);
+}
+
+/// Every code-point prefix of `text` measures as the glyphs are placed, and fittingLength
+/// returns the longest prefix that fits, never half a surrogate pair.
+void expectMeasuredAsDrawn(const FreeTypeFontMeasurer& measurer, int32_t font, std::u16string_view text)
+{
+    std::vector<int32_t> offsets;
+    std::vector<double> positions;
+    for (const GlyphRun& run : measurer.glyphRuns(font, text)) {
+        offsets.insert(offsets.end(), run.textOffsets.begin(), run.textOffsets.end());
+        positions.insert(positions.end(), run.xPositions.begin(), run.xPositions.end());
+    }
+    offsets.push_back(static_cast<int32_t>(text.size()));
+    for (size_t glyph = 0; glyph < positions.size(); ++glyph) {
+        SCOPED_TRACE(glyph);
+        const std::u16string_view prefix = text.substr(0, static_cast<size_t>(offsets[glyph]));
+        EXPECT_EQ(measurer.textWidth(font, prefix), std::lround(positions[glyph]));
+    }
+    const int32_t total = measurer.textWidth(font, text);
+    for (int32_t maxWidth = -1; maxWidth <= total + 1; ++maxWidth) {
+        const int32_t fitting = measurer.fittingLength(font, text, maxWidth);
+        ASSERT_NE(std::find(offsets.begin(), offsets.end(), fitting), offsets.end()) << "cut inside a character";
+        EXPECT_LE(measurer.textWidth(font, text.substr(0, static_cast<size_t>(fitting))), maxWidth < 0 ? 0 : maxWidth);
+        const auto next = std::upper_bound(offsets.begin(), offsets.end(), fitting);
+        if (next != offsets.end()) {
+            EXPECT_GT(measurer.textWidth(font, text.substr(0, static_cast<size_t>(*next))), maxWidth);
+        }
+    }
+}
+
+TEST(FreeTypeFontMeasurerTest, CharactersTheFontLacksComeFromAFallbackFace)
+{
+    FreeTypeFontMeasurer measurer(kTwipsPerInch);
+    const int32_t font = measurer.fontIndex({u"Times New Roman", 24, false, false});
+    const std::u16string text = u"ab \u0627\u0644\u0639 cd";
+    const std::vector<GlyphRun> runs = measurer.glyphRuns(font, text);
+    ASSERT_EQ(runs.size(), 3u);
+    EXPECT_EQ(runs[0].fontFile, runs[2].fontFile);
+    EXPECT_NE(runs[1].fontFile, runs[0].fontFile);
+    EXPECT_EQ(runs[1].textOffsets, (std::vector<int32_t>{3, 4, 5}));
+    for (const uint32_t glyph : runs[1].glyphIndices)
+        EXPECT_NE(glyph, 0u);
+    EXPECT_EQ(runs[1].emSize, runs[0].emSize);
+    EXPECT_GT(measurer.textWidth(font, u"\u0627"), 0);
+    expectMeasuredAsDrawn(measurer, font, text);
+    // Devanagari and a character no font has (drawn as the matched face's missing-glyph box).
+    expectMeasuredAsDrawn(measurer, font, u"x\u0915\u093F\U0010FFFDy");
+    EXPECT_GT(measurer.textWidth(font, u"\U0010FFFD"), 0);
+}
+
+TEST(FreeTypeFontMeasurerTest, SurrogatePairsAreOneCharacter)
+{
+    FreeTypeFontMeasurer measurer(kTwipsPerInch);
+    const int32_t font = measurer.fontIndex({u"Arial", 24, false, false});
+    const std::u16string text = u"a\U0001F600b\U0001D400c";
+    size_t glyphs = 0;
+    for (const GlyphRun& run : measurer.glyphRuns(font, text))
+        glyphs += run.glyphIndices.size();
+    EXPECT_EQ(glyphs, 5u);
+    expectMeasuredAsDrawn(measurer, font, text);
+    // Lone halves are characters of their own and never crash.
+    expectMeasuredAsDrawn(measurer, font, u"\xD800x\xDC00\xDBFF");
+}
+
+TEST(FreeTypeFontMeasurerTest, SymbolFontCodesInThePrivateUseArea)
+{
+    FreeTypeFontMeasurer measurer(kTwipsPerInch);
+    const int32_t symbol = measurer.fontIndex({u"Symbol", 24, false, false});
+    if (faceFile(measurer, symbol, u"\u2022") != "opens___.ttf")
+        GTEST_SKIP() << "OpenSymbol is not installed";
+    // Symbol's bullet code and Greek alpha, as documents give them, drawn as U+2022 and U+03B1.
+    for (const auto& [code, character] : {std::pair{u"\uF0B7", u"\u2022"}, std::pair{u"\uF061", u"\u03B1"}}) {
+        const std::vector<GlyphRun> coded = measurer.glyphRuns(symbol, code);
+        const std::vector<GlyphRun> unicode = measurer.glyphRuns(symbol, character);
+        ASSERT_EQ(coded.size(), 1u);
+        EXPECT_EQ(coded[0].fontFile, unicode[0].fontFile);
+        EXPECT_NE(coded[0].glyphIndices[0], 0u);
+        EXPECT_EQ(coded[0].glyphIndices, unicode[0].glyphIndices);
+        EXPECT_EQ(measurer.textWidth(symbol, code), measurer.textWidth(symbol, character));
+    }
+}
+
+TEST(FreeTypeFontMeasurerTest, BoldAndItalicUseRealFacesOrSyntheticFlags)
+{
+    FreeTypeFontMeasurer measurer(kTwipsPerInch);
+    const int32_t bold = measurer.fontIndex({u"Times New Roman", 24, true, false});
+    const std::vector<GlyphRun> runs = measurer.glyphRuns(bold, u"x");
+    EXPECT_FALSE(runs[0].syntheticBold);
+    EXPECT_FALSE(runs[0].syntheticItalic);
+    if (faceFile(measurer, bold) == "LiberationSerif-Bold.ttf") {
+        EXPECT_GT(measurer.textWidth(bold, u"The quick brown fox"), 2019);
+    }
+    // OpenSymbol comes in one style only.
+    const int32_t symbol = measurer.fontIndex({u"Symbol", 24, true, true});
+    if (faceFile(measurer, symbol, u"\u2022") != "opens___.ttf")
+        return;
+    const std::vector<GlyphRun> symbolRuns = measurer.glyphRuns(symbol, u"\u2022");
+    EXPECT_TRUE(symbolRuns[0].syntheticBold);
+    EXPECT_TRUE(symbolRuns[0].syntheticItalic);
+}
+
+TEST(FreeTypeFontMeasurerTest, ThreadsMeasureAtOnce)
+{
+    const FontDescriptor descriptors[] = {{u"Times New Roman", 24, false, false}, {u"Calibri", 22, true, false},
+                                          {u"Arial", 20, false, true}, {u"Symbol", 24, false, false}};
+    // Texts mixing scripts, so that threads race to look up the same new characters and fallbacks.
+    std::vector<std::u16string> texts;
+    std::mt19937 random(7);
+    const char16_t alphabet[] = u"abcXYZ 019.,-\u00A0\u00E9\u0416\u03A9\u0627\u0644\u05D0\u0915\u0E01\u2022\uF0B7";
+    for (int index = 0; index < 200; ++index) {
+        std::u16string text;
+        for (int length = 1 + index % 40; length > 0; --length)
+            text += alphabet[random() % (std::size(alphabet) - 1)];
+        if (index % 5 == 0)
+            text += u"\U0001F600";
+        texts.push_back(std::move(text));
+    }
+    FreeTypeFontMeasurer reference(kTwipsPerInch);
+    std::vector<std::vector<int32_t>> expected;
+    for (const FontDescriptor& descriptor : descriptors) {
+        const int32_t font = reference.fontIndex(descriptor);
+        auto& widths = expected.emplace_back();
+        for (const std::u16string& text : texts)
+            widths.push_back(reference.textWidth(font, text));
+    }
+
+    FreeTypeFontMeasurer shared(kTwipsPerInch);
+    constexpr int kThreads = 4;
+    std::vector<int> mismatches(kThreads, 0);
+    std::vector<std::thread> threads;
+    for (int thread = 0; thread < kThreads; ++thread) {
+        threads.emplace_back([&, thread] {
+            for (size_t round = 0; round < std::size(descriptors); ++round) {
+                const size_t which = (round + static_cast<size_t>(thread)) % std::size(descriptors);
+                const int32_t font = shared.fontIndex(descriptors[which]);
+                for (size_t text = 0; text < texts.size(); ++text) {
+                    if (shared.textWidth(font, texts[text]) != expected[which][text])
+                        ++mismatches[static_cast<size_t>(thread)];
+                    const int32_t fitting = shared.fittingLength(font, texts[text], expected[which][text]);
+                    if (fitting != static_cast<int32_t>(texts[text].size()))
+                        ++mismatches[static_cast<size_t>(thread)];
+                }
+            }
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    for (int thread = 0; thread < kThreads; ++thread)
+        EXPECT_EQ(mismatches[static_cast<size_t>(thread)], 0) << "thread " << thread;
+}
+
+} // namespace
+} // namespace velmo::layout
