@@ -78,6 +78,9 @@ const FontInfo& FreeTypeFontMeasurer::fontInfo(int32_t fontIndex) const { return
 
 const Typeface& FreeTypeFontMeasurer::typeface(const FontDescriptor& descriptor)
 {
+    const Typeface*& matched = families_[{descriptor.family, descriptor.bold, descriptor.italic}];
+    if (matched != nullptr)
+        return *matched;
     std::optional<FaceLocation> location = matcher_.match(descriptor.family, descriptor.bold, descriptor.italic);
     const FontFace* face = location ? faces_.face(*location) : nullptr;
     if (face == nullptr) { // a broken file: the system's default font instead
@@ -91,6 +94,7 @@ const Typeface& FreeTypeFontMeasurer::typeface(const FontDescriptor& descriptor)
     std::unique_ptr<Typeface>& entry = typefaces_[key];
     if (!entry)
         entry = std::make_unique<Typeface>(*face, descriptor.bold, descriptor.italic, std::get<3>(key), faces_, matcher_);
+    matched = entry.get();
     return *entry;
 }
 

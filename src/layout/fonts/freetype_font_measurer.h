@@ -48,6 +48,8 @@ private:
     };
     /// (matched face, bold, italic, symbol family)
     using TypefaceKey = std::tuple<const FontFace*, bool, bool, std::u16string>;
+    /// (family as the document names it, bold, italic)
+    using FamilyKey = std::tuple<std::u16string, bool, bool>;
 
     [[nodiscard]] const Font& font(int32_t fontIndex) const;
     [[nodiscard]] const Typeface& typeface(const FontDescriptor& descriptor);
@@ -60,6 +62,7 @@ private:
 
     std::mutex mutex_; // guards the maps below and appending fonts
     std::map<TypefaceKey, std::unique_ptr<Typeface>> typefaces_;
+    std::map<FamilyKey, const Typeface*> families_; // each family asks fontconfig once, whatever its sizes
     std::unordered_map<FontDescriptor, int32_t, FontDescriptorHash> descriptors_;
     std::map<std::pair<const Typeface*, int32_t>, int32_t> plain_; // (typeface, size) -> font index
     std::unordered_map<int32_t, int32_t> script_;                   // base font index -> script font index
