@@ -10,8 +10,14 @@
 namespace velmo::layout {
 namespace {
 
-constexpr char32_t kFirstSymbolCode = 0xF020;
-constexpr char32_t kLastSymbolCode = 0xF0FF;
+constexpr char32_t kPrivateUseBase = 0xF000;
+
+/// Documents give a symbol font's codes either as they are (0x20–0xFF) or moved into the
+/// private use area (U+F020–U+F0FF).
+[[nodiscard]] bool isSymbolCode(char32_t character) noexcept
+{
+    return (character >= 0x20 && character <= 0xFF) || (character >= 0xF020 && character <= 0xF0FF);
+}
 
 [[nodiscard]] Typeface::Slot makeSlot(const FontFace& face, bool bold, bool italic) noexcept
 {
@@ -30,7 +36,7 @@ constexpr StandIn kStandIns[] = {
     {0x2011, 0x002D}, // non-breaking hyphen: hyphen-minus
 };
 
-/// Control characters are never drawn, so no fallback font is looked for them.
+/// Control characters that a face does not map are never drawn.
 [[nodiscard]] bool isControl(char32_t character) noexcept
 {
     return character < 0x20 || (character >= 0x7F && character < 0xA0);
@@ -82,10 +88,17 @@ Typeface::Glyph Typeface::lookUp(char32_t character) const
 {
     const FontFace& primary = face();
     char32_t drawn = character;
-    uint32_t glyphIndex = primary.glyphIndex(character);
-    if (glyphIndex == 0 && !symbolFamily_.empty() && character >= kFirstSymbolCode && character <= kLastSymbolCode) {
-        drawn = core::symbolFontCharacter(symbolFamily_, static_cast<char16_t>(character));
-        glyphIndex = primary.glyphIndex(drawn);
+    uint32_t glyphIndex = 0;
+    if (!symbolFamily_.empty() && isSymbolCode(character)) {
+        // A face in the symbol encoding maps the codes moved into the private use area; any
+        // other face draws the Unicode characters they stand for.
+        glyphIndex = primary.glyphIndex(kPrivateUseBase + (character & 0xFF));
+        if (glyphIndex == 0) {
+            drawn = core::symbolFontCharacter(symbolFamily_, static_cast<char16_t>(character));
+            glyphIndex = primary.glyphIndex(drawn);
+        }
+    } else {
+        glyphIndex = primary.glyphIndex(character);
     }
     for (const StandIn& standIn : kStandIns) {
         if (glyphIndex == 0 && character == standIn.character)
@@ -93,6 +106,8 @@ Typeface::Glyph Typeface::lookUp(char32_t character) const
     }
     if (glyphIndex != 0)
         return {0, glyphIndex, primary.advance(glyphIndex)};
+    if (isControl(drawn)) // never drawn, so it takes no room
+        return {0, 0, 0};
 
     // Fallback faces found for earlier characters usually cover the same script.
     for (uint32_t slotIndex = 1; slotIndex < slots_.size(); ++slotIndex) {
@@ -101,7 +116,7 @@ Typeface::Glyph Typeface::lookUp(char32_t character) const
         if (glyphIndex != 0)
             return {slotIndex, glyphIndex, fallback.advance(glyphIndex)};
     }
-    if (!isControl(drawn) && slots_.size() < slots_.capacity()) {
+    if (slots_.size() < slots_.capacity()) {
         const std::optional<FaceLocation> location = matcher_.fallback(drawn, primary.familyName(), bold_, italic_);
         const FontFace* fallback = location ? registry_.face(*location) : nullptr;
         glyphIndex = fallback != nullptr ? fallback->glyphIndex(drawn) : 0;

@@ -19,8 +19,8 @@ class FontMatcher;
 /// A face as a document's font uses it, at any size: the matched face, the fallback faces
 /// that supply the characters it lacks, and each character's glyph, face and advance, looked up
 /// once. Cached characters are read without a lock; a character met for the first time takes
-/// the typeface's lock. Symbol fonts' private-use codes that the face lacks are drawn as the
-/// Unicode characters they stand for.
+/// the typeface's lock. A symbol font's codes are drawn as the Unicode characters they stand
+/// for, unless the face is itself in the symbol encoding.
 class Typeface {
 public:
     /// A face the typeface draws with; slot 0 is the matched face, the others fallbacks.

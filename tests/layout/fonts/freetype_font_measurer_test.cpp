@@ -11,6 +11,7 @@
 #include <random>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 namespace velmo::layout {
@@ -187,6 +188,7 @@ TEST(FreeTypeFontMeasurerTest, CharactersTheFontLacksComeFromAFallbackFace)
     // Devanagari and a character no font has (drawn as the matched face's missing-glyph box).
     expectMeasuredAsDrawn(measurer, font, u"x\u0915\u093F\U0010FFFDy");
     EXPECT_GT(measurer.textWidth(font, u"\U0010FFFD"), 0);
+    EXPECT_EQ(measurer.textWidth(font, u"\u0001\u0085"), 0); // control characters are never drawn
 }
 
 TEST(FreeTypeFontMeasurerTest, SurrogatePairsAreOneCharacter)
@@ -203,21 +205,27 @@ TEST(FreeTypeFontMeasurerTest, SurrogatePairsAreOneCharacter)
     expectMeasuredAsDrawn(measurer, font, u"\xD800x\xDC00\xDBFF");
 }
 
-TEST(FreeTypeFontMeasurerTest, SymbolFontCodesInThePrivateUseArea)
+TEST(FreeTypeFontMeasurerTest, SymbolFontCodesDrawTheirUnicodeCharacters)
 {
     FreeTypeFontMeasurer measurer(kTwipsPerInch);
     const int32_t symbol = measurer.fontIndex({u"Symbol", 24, false, false});
     if (faceFile(measurer, symbol, u"\u2022") != "opens___.ttf")
         GTEST_SKIP() << "OpenSymbol is not installed";
-    // Symbol's bullet code and Greek alpha, as documents give them, drawn as U+2022 and U+03B1.
-    for (const auto& [code, character] : {std::pair{u"\uF0B7", u"\u2022"}, std::pair{u"\uF061", u"\u03B1"}}) {
-        const std::vector<GlyphRun> coded = measurer.glyphRuns(symbol, code);
-        const std::vector<GlyphRun> unicode = measurer.glyphRuns(symbol, character);
+    // Symbol's bullet and Greek alpha, as documents give them, drawn as U+2022 and U+03B1, and a
+    // Wingdings bullet shape.
+    const int32_t wingdings = measurer.fontIndex({u"Wingdings", 24, false, false});
+    const std::tuple<int32_t, const char16_t*, const char16_t*> cases[] = {
+        {symbol, u"\uF0B7", u"\u2022"}, {symbol, u"\uF061", u"\u03B1"}, {symbol, u"a", u"\u03B1"},
+        {wingdings, u"\uF0A7", u"\u25AA"}, {wingdings, u"l", u"\u25CF"}};
+    for (const auto& [font, code, character] : cases) {
+        SCOPED_TRACE(static_cast<int>(std::u16string_view(code).front()));
+        const std::vector<GlyphRun> coded = measurer.glyphRuns(font, code);
+        const std::vector<GlyphRun> unicode = measurer.glyphRuns(font, character);
         ASSERT_EQ(coded.size(), 1u);
         EXPECT_EQ(coded[0].fontFile, unicode[0].fontFile);
         EXPECT_NE(coded[0].glyphIndices[0], 0u);
         EXPECT_EQ(coded[0].glyphIndices, unicode[0].glyphIndices);
-        EXPECT_EQ(measurer.textWidth(symbol, code), measurer.textWidth(symbol, character));
+        EXPECT_EQ(measurer.textWidth(font, code), measurer.textWidth(font, character));
     }
 }
 
