@@ -54,6 +54,31 @@ std::mutex& fontconfigMutex()
     return mutex;
 }
 
+struct FontSetDeleter {
+    void operator()(FcFontSet* fontSet) const noexcept { FcFontSetDestroy(fontSet); }
+};
+
+/// Every character that some installed scalable font has, gathered once, so that a character no
+/// font has is answered without a search through all fonts. Called with fontconfigMutex() held.
+[[nodiscard]] const FcCharSet& installedCoverage()
+{
+    static const CharSetPtr coverage = [] {
+        CharSetPtr all(FcCharSetCreate());
+        const PatternPtr pattern(FcPatternCreate());
+        FcPatternAddBool(pattern.get(), FC_SCALABLE, FcTrue);
+        FcObjectSet* objects = FcObjectSetBuild(FC_CHARSET, nullptr);
+        const std::unique_ptr<FcFontSet, FontSetDeleter> fonts(FcFontList(nullptr, pattern.get(), objects));
+        FcObjectSetDestroy(objects);
+        for (int index = 0; fonts && index < fonts->nfont; ++index) {
+            FcCharSet* charSet = nullptr;
+            if (FcPatternGetCharSet(fonts->fonts[index], FC_CHARSET, 0, &charSet) == FcResultMatch)
+                FcCharSetMerge(all.get(), charSet, nullptr);
+        }
+        return all;
+    }();
+    return *coverage;
+}
+
 [[nodiscard]] const FcChar8* fcString(const std::string& text) noexcept
 {
     return reinterpret_cast<const FcChar8*>(text.c_str());
@@ -73,6 +98,8 @@ std::mutex& fontconfigMutex()
 [[nodiscard]] std::optional<FaceLocation> bestMatch(FcPattern* pattern, std::optional<char32_t> character)
 {
     std::lock_guard lock(fontconfigMutex());
+    if (character && FcCharSetHasChar(&installedCoverage(), *character) == FcFalse)
+        return std::nullopt;
     if (FcConfigSubstitute(nullptr, pattern, FcMatchPattern) == FcFalse)
         return std::nullopt;
     FcDefaultSubstitute(pattern);
