@@ -66,7 +66,8 @@ TEST(FontMatcherTest, DocumentFamiliesGetTheirMetricCompatibleSubstitutes)
 TEST(FontMatcherTest, UnknownAndEmptyFamiliesStillGetAFont)
 {
     FontMatcher matcher;
-    for (const std::u16string& family : {std::u16string(u"No Such Family 1234"), std::u16string(), std::u16string(u"\0\uFFFF\xD800x", 4)}) {
+    const std::u16string families[] = {u"No Such Family 1234", u"", std::u16string(u"\0\uFFFF\xD800x", 4)};
+    for (const std::u16string& family : families) {
         const std::optional<FaceLocation> location = matcher.match(family, false, false);
         ASSERT_TRUE(location.has_value());
         EXPECT_TRUE(std::filesystem::exists(location->file));
