@@ -7,8 +7,12 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <random>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <tuple>
@@ -26,86 +30,106 @@ std::string faceFile(const FreeTypeFontMeasurer& measurer, int32_t font, std::u1
     return runs.empty() ? std::string() : std::filesystem::path(runs.front().fontFile).filename().string();
 }
 
-TEST(FreeTypeFontMeasurerTest, MetricsComeFromTheFontTables)
+constexpr std::u16string_view kSentence = u"The quick brown fox";
+
+/// What the independent reader of font tables expects of one face at one size, in the order
+/// font_metrics_oracle.py prints it; a value it cannot give is nullopt. Empty when the oracle
+/// cannot run.
+std::vector<std::optional<int32_t>> expectedMetrics(const GlyphRun& face, int32_t sizeInHalfPoints)
 {
-    // Expected values computed from the font files with fontTools (OS/2, hhea, post and hmtx
-    // tables, scaled to twips and rounded half away from zero), not with FreeType.
+    std::vector<std::optional<int32_t>> values;
+    if (face.fontFile.find('\'') != std::string::npos)
+        return values;
+    const std::string command = "/usr/bin/python3 '" VELMO_TESTS_DIR "/layout/fonts/font_metrics_oracle.py' '"
+        + face.fontFile + "' " + std::to_string(face.faceIndex) + " " + std::to_string(sizeInHalfPoints) + " "
+        + std::to_string(kTwipsPerInch) + " 'The quick brown fox' 2>/dev/null";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (pipe == nullptr)
+        return values;
+    std::string output;
+    char buffer[4096];
+    for (size_t count; (count = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        output.append(buffer, count);
+    ::pclose(pipe);
+    std::istringstream words(output);
+    for (std::string word; words >> word;)
+        values.push_back(word == "-" ? std::nullopt : std::optional<int32_t>(std::stoi(word)));
+    return values;
+}
+
+TEST(FreeTypeFontMeasurerTest, MetricsAgreeWithAnIndependentReaderOfTheFontTables)
+{
+    if (std::system("/usr/bin/python3 -c 'import fontTools' >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "python3-fonttools is not installed";
     struct Case {
         const char* name;
         FontDescriptor descriptor;
-        std::string file;
-        FontInfo expected; // line metrics, decorations and the widths
-        int32_t sentenceWidth; // "The quick brown fox"
-    };
-    const auto info = [](std::array<int32_t, 10> vertical, std::array<int32_t, 9> widths) {
-        FontInfo result;
-        result.ascent = vertical[0];
-        result.descent = vertical[1];
-        result.free = vertical[2];
-        result.lineSpacing = vertical[3];
-        result.underlinePosition = vertical[4];
-        result.underlineThickness = vertical[5];
-        result.strikeoutPosition = vertical[6];
-        result.strikeoutThickness = vertical[7];
-        result.subscriptOffset = vertical[8];
-        result.superscriptOffset = vertical[9];
-        result.spaceWidth = widths[0];
-        result.pilcrowSignWidth = widths[1];
-        result.nonBreakingSpaceWidth = widths[2];
-        result.underscoreWidth = widths[3];
-        result.middleDotWidth = widths[4];
-        result.dotWidth = widths[5];
-        result.dashWidth = widths[6];
-        result.equalSignWidth = widths[7];
-        result.maxDigitWidth = widths[8];
-        return result;
     };
     const Case cases[] = {
-        {"Times New Roman 12", {u"Times New Roman", 24, false, false}, "LiberationSerif-Regular.ttf",
-         info({214, 52, 10, 276, 14, 12, -49, 12, 34, -109}, {60, 109, 60, 120, 80, 60, 80, 135, 120}), 2019},
-        // Carlito has no U+00A0: it takes the space's width, not a fallback font's.
-        {"Calibri 11", {u"Calibri", 22, false, false}, "Carlito-Regular.ttf",
-         info({209, 59, 0, 268, 11, 21, -55, 14, 31, -105}, {50, 129, 50, 110, 56, 56, 67, 110, 112}), 1816},
-        {"Arial 10", {u"Arial", 20, false, false}, "LiberationSans-Regular.ttf",
-         info({181, 42, 7, 230, 7, 15, -52, 10, 28, -95}, {56, 107, 56, 111, 67, 56, 67, 117, 111}), 1790},
-        {"Times New Roman 12 bold italic", {u"Times New Roman", 24, true, true}, "LiberationSerif-BoldItalic.ttf",
-         info({214, 52, 10, 276, 3, 23, -62, 12, 34, -109}, {60, 120, 60, 120, 60, 60, 80, 137, 120}), 2060},
-        {"Cambria 14 bold", {u"Cambria", 28, true, false}, "Caladea-Bold.ttf",
-         info({294, 70, 0, 364, 21, 14, -81, 14, 28, -98}, {62, 165, 62, 104, 39, 64, 87, 166, 156}), 2576},
+        {"Times New Roman 12", {u"Times New Roman", 24, false, false}},
+        {"Times New Roman 12 bold italic", {u"Times New Roman", 24, true, true}},
+        {"Calibri 11, whose face has no U+00A0", {u"Calibri", 22, false, false}},
+        {"Arial 10", {u"Arial", 20, false, false}},
+        {"Courier New 10.5", {u"Courier New", 21, false, false}},
+        {"Cambria 14 bold", {u"Cambria", 28, true, false}},
+        {"DejaVu Serif 9", {u"DejaVu Serif", 18, false, false}},
+        {"Noto Sans 72", {u"Noto Sans", 144, false, false}},
+        {"a size of one half-point", {u"Arial", 1, false, false}},
     };
     FreeTypeFontMeasurer measurer(kTwipsPerInch);
-    int checked = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const int32_t font = measurer.fontIndex(c.descriptor);
-        if (faceFile(measurer, font) != c.file)
-            continue; // the substitute is not installed
-        const FontInfo& actual = measurer.fontInfo(font);
-        EXPECT_EQ(actual.ascent, c.expected.ascent);
-        EXPECT_EQ(actual.descent, c.expected.descent);
-        EXPECT_EQ(actual.free, c.expected.free);
-        EXPECT_EQ(actual.lineSpacing, c.expected.lineSpacing);
-        EXPECT_EQ(actual.underlinePosition, c.expected.underlinePosition);
-        EXPECT_EQ(actual.underlineThickness, c.expected.underlineThickness);
-        EXPECT_EQ(actual.strikeoutPosition, c.expected.strikeoutPosition);
-        EXPECT_EQ(actual.strikeoutThickness, c.expected.strikeoutThickness);
-        EXPECT_EQ(actual.subscriptOffset, c.expected.subscriptOffset);
-        EXPECT_EQ(actual.superscriptOffset, c.expected.superscriptOffset);
-        EXPECT_EQ(actual.baseFontIndex, -1);
-        EXPECT_EQ(actual.spaceWidth, c.expected.spaceWidth);
-        EXPECT_EQ(actual.pilcrowSignWidth, c.expected.pilcrowSignWidth);
-        EXPECT_EQ(actual.nonBreakingSpaceWidth, c.expected.nonBreakingSpaceWidth);
-        EXPECT_EQ(actual.underscoreWidth, c.expected.underscoreWidth);
-        EXPECT_EQ(actual.middleDotWidth, c.expected.middleDotWidth);
-        EXPECT_EQ(actual.dotWidth, c.expected.dotWidth);
-        EXPECT_EQ(actual.dashWidth, c.expected.dashWidth);
-        EXPECT_EQ(actual.equalSignWidth, c.expected.equalSignWidth);
-        EXPECT_EQ(actual.maxDigitWidth, c.expected.maxDigitWidth);
-        EXPECT_EQ(measurer.textWidth(font, u"The quick brown fox"), c.sentenceWidth);
-        ++checked;
+        const std::vector<GlyphRun> runs = measurer.glyphRuns(font, u"x");
+        ASSERT_EQ(runs.size(), 1u);
+        const std::vector<std::optional<int32_t>> expected = expectedMetrics(runs[0], c.descriptor.sizeInHalfPoints);
+        ASSERT_EQ(expected.size(), 20u) << runs[0].fontFile;
+        const FontInfo& info = measurer.fontInfo(font);
+        const int32_t actual[] = {info.ascent,
+                                  info.descent,
+                                  info.free,
+                                  info.lineSpacing,
+                                  info.underlinePosition,
+                                  info.underlineThickness,
+                                  info.strikeoutPosition,
+                                  info.strikeoutThickness,
+                                  info.subscriptOffset,
+                                  info.superscriptOffset,
+                                  info.spaceWidth,
+                                  info.pilcrowSignWidth,
+                                  info.nonBreakingSpaceWidth,
+                                  info.underscoreWidth,
+                                  info.middleDotWidth,
+                                  info.dotWidth,
+                                  info.dashWidth,
+                                  info.equalSignWidth,
+                                  info.maxDigitWidth,
+                                  measurer.textWidth(font, kSentence)};
+        for (size_t index = 0; index < expected.size(); ++index) {
+            if (expected[index]) {
+                EXPECT_EQ(actual[index], *expected[index]) << "value " << index << " of " << runs[0].fontFile;
+            }
+        }
+        EXPECT_EQ(info.baseFontIndex, -1);
     }
-    if (checked == 0)
-        GTEST_SKIP() << "none of the substitute fonts is installed";
+}
+
+TEST(FreeTypeFontMeasurerTest, TimesNewRomanAsWordLaysItOut)
+{
+    // Liberation Serif's tables, worked out by hand: at 12 pt an em is 240 twips of 2048 units,
+    // win ascent 1825 and descent 443 give 214 and 52, hhea's line gap of 87 adds 10.
+    FreeTypeFontMeasurer measurer(kTwipsPerInch);
+    const int32_t font = measurer.fontIndex({u"Times New Roman", 24, false, false});
+    if (faceFile(measurer, font) != "LiberationSerif-Regular.ttf")
+        GTEST_SKIP() << "Liberation Serif is not installed";
+    const FontInfo& info = measurer.fontInfo(font);
+    EXPECT_EQ(info.ascent, 214);
+    EXPECT_EQ(info.descent, 52);
+    EXPECT_EQ(info.free, 10);
+    EXPECT_EQ(info.lineSpacing, 276);
+    EXPECT_EQ(info.spaceWidth, 60);                               // 512 units
+    EXPECT_EQ(measurer.textWidth(font, u"Hex"), 400);             // 1479 + 909 + 1024 = 3412 units = 399.84
+    EXPECT_EQ(measurer.textWidth(font, kSentence), 2019);         // 17233 units = 2019.49
 }
 
 TEST(FreeTypeFontMeasurerTest, FontsAreSharedAndSizesBounded)
