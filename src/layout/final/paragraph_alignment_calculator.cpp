@@ -35,7 +35,7 @@ void layBackwards(std::span<Box> boxes, int32_t left, int32_t right) noexcept
     for (size_t index = boxes.size(); index > 0; --index) {
         Box& box = boxes[index - 1];
         box.bounds.width = naturalBoxWidth(box);
-        x = std::max(left, x - box.bounds.width);
+        x = std::max(left, clampToInt32(int64_t{x} - box.bounds.width));
         box.bounds.x = x;
     }
 }

@@ -69,5 +69,28 @@ TEST_F(ParagraphFinalFormatterTest, FollowsFormattingChangedBetweenCalls)
     EXPECT_EQ(places(rows[0]), "0:400 400:120");
 }
 
+TEST_F(ParagraphFinalFormatterTest, LinesFollowTheAlignedBoxes)
+{
+    // Justified and underlined: the line runs over the stretched space up to the right edge.
+    const RunIndex underlined = addRun(u"u", [](auto& f) { f.setFontUnderlineType(model::UnderlineType::Single); });
+    setParagraph(1, [](model::ParagraphProperties& p) { p.setAlignment(model::ParagraphAlignment::Justify); });
+    std::vector<Row> rows{row(1, {0, 0, 1000, 240}, boxes("W300 S60 W300 S60", underlined, font(12)))};
+    rows[0].set(RowProcessingFlag::ProcessCharacterLines);
+    formatter().format(rows);
+    ASSERT_EQ(rows[0].extendedBoxes.size(), 1u);
+    EXPECT_EQ(rows[0].extendedBoxes[0].bounds.x, 0);
+    EXPECT_EQ(rows[0].extendedBoxes[0].bounds.width, 1000);
+}
+
+TEST_F(ParagraphFinalFormatterTest, RowWithoutBoxes)
+{
+    std::vector<Row> rows{row(1, {0, 500, 1000, 240}, {})};
+    rows[0].processingFlags = 0xFFFF;
+    formatter().format(rows);
+    EXPECT_EQ(rows[0].baseLineOffset, 0);
+    EXPECT_EQ(rows[0].tightBounds, rows[0].bounds);
+    EXPECT_TRUE(rows[0].extendedBoxes.empty());
+}
+
 } // namespace
 } // namespace velmo::layout
