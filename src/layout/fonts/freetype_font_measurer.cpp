@@ -1,6 +1,7 @@
 #include "layout/fonts/freetype_font_measurer.h"
 
 #include "core/editor_exception.h"
+#include "core/unicode_text.h"
 #include "layout/fonts/typeface.h"
 
 #include <algorithm>
@@ -12,23 +13,6 @@ namespace {
 
 /// The largest font size documents allow, 1638 points; larger sizes are measured at it.
 constexpr int32_t kMaxSizeInHalfPoints = 3276;
-
-[[nodiscard]] bool isHighSurrogate(char16_t unit) noexcept { return unit >= 0xD800 && unit <= 0xDBFF; }
-[[nodiscard]] bool isLowSurrogate(char16_t unit) noexcept { return unit >= 0xDC00 && unit <= 0xDFFF; }
-
-/// The character starting at `index` and its length in UTF-16 units; a lone surrogate is one
-/// character of its own.
-struct Character {
-    char32_t value;
-    size_t length;
-};
-[[nodiscard]] Character characterAt(std::u16string_view text, size_t index) noexcept
-{
-    const char16_t unit = text[index];
-    if (isHighSurrogate(unit) && index + 1 < text.size() && isLowSurrogate(text[index + 1]))
-        return {0x10000 + ((static_cast<char32_t>(unit) - 0xD800) << 10) + (text[index + 1] - 0xDC00), 2};
-    return {unit, 1};
-}
 
 /// A running sum of advances: the matched face's exactly, as an integer in its font units, and
 /// fallback faces' in ems.
@@ -186,7 +170,7 @@ int32_t FreeTypeFontMeasurer::textWidth(int32_t fontIndex, std::u16string_view t
     const Typeface& typeface = *measured.typeface;
     AdvanceSum sum;
     for (size_t index = 0; index < text.size();) {
-        const Character character = characterAt(text, index);
+        const core::CodePoint character = core::codePointAt(text, index);
         sum.add(typeface, typeface.glyph(character.value));
         index += character.length;
     }
@@ -200,7 +184,7 @@ int32_t FreeTypeFontMeasurer::fittingLength(int32_t fontIndex, std::u16string_vi
     AdvanceSum sum;
     size_t index = 0;
     while (index < text.size()) {
-        const Character character = characterAt(text, index);
+        const core::CodePoint character = core::codePointAt(text, index);
         sum.add(typeface, typeface.glyph(character.value));
         // The same rounding as textWidth, so the prefix returned measures at most maxWidth.
         if (roundToLayout(sum.inLayoutUnits(measured.unitsToLayout, measured.emSize)) > maxWidth)
@@ -218,7 +202,7 @@ std::vector<GlyphRun> FreeTypeFontMeasurer::glyphRuns(int32_t fontIndex, std::u1
     uint32_t runSlot = 0;
     AdvanceSum sum;
     for (size_t index = 0; index < text.size();) {
-        const Character character = characterAt(text, index);
+        const core::CodePoint character = core::codePointAt(text, index);
         const Typeface::Glyph glyph = typeface.glyph(character.value);
         if (runs.empty() || glyph.slot != runSlot) {
             const Typeface::Slot& slot = typeface.slot(glyph.slot);
