@@ -1,32 +1,17 @@
 #include "layout/fonts/fixed_font_measurer.h"
 
 #include "core/editor_exception.h"
+#include "core/unicode_text.h"
 
 #include <algorithm>
 
 namespace velmo::layout {
 namespace {
 
-[[nodiscard]] bool isHighSurrogate(char16_t unit) noexcept { return unit >= 0xD800 && unit <= 0xDBFF; }
-[[nodiscard]] bool isLowSurrogate(char16_t unit) noexcept { return unit >= 0xDC00 && unit <= 0xDFFF; }
-
 [[nodiscard]] bool isZeroWidth(char32_t character) noexcept
 {
     return (character >= 0x200B && character <= 0x200D) || character == 0xFEFF
         || (character >= 0x0300 && character <= 0x036F) || (character >= 0x20D0 && character <= 0x20FF);
-}
-
-/// Length in UTF-16 units of the character starting at `index`.
-[[nodiscard]] size_t characterLength(std::u16string_view text, size_t index) noexcept
-{
-    return index + 1 < text.size() && isHighSurrogate(text[index]) && isLowSurrogate(text[index + 1]) ? 2 : 1;
-}
-
-[[nodiscard]] char32_t characterAt(std::u16string_view text, size_t index) noexcept
-{
-    if (characterLength(text, index) == 2)
-        return 0x10000 + ((static_cast<char32_t>(text[index]) - 0xD800) << 10) + (text[index + 1] - 0xDC00);
-    return text[index];
 }
 
 } // namespace
@@ -103,8 +88,11 @@ int32_t FixedFontMeasurer::textWidth(int32_t fontIndex, std::u16string_view text
 {
     const int32_t size = font(fontIndex).sizeInHalfPoints;
     int32_t width = 0;
-    for (size_t index = 0; index < text.size(); index += characterLength(text, index))
-        width += advance(characterAt(text, index), size);
+    for (size_t index = 0; index < text.size();) {
+        const core::CodePoint character = core::codePointAt(text, index);
+        width += advance(character.value, size);
+        index += character.length;
+    }
     return width;
 }
 
@@ -114,10 +102,11 @@ int32_t FixedFontMeasurer::fittingLength(int32_t fontIndex, std::u16string_view 
     int32_t width = 0;
     size_t index = 0;
     while (index < text.size()) {
-        width += advance(characterAt(text, index), size);
+        const core::CodePoint character = core::codePointAt(text, index);
+        width += advance(character.value, size);
         if (width > maxWidth)
             break;
-        index += characterLength(text, index);
+        index += character.length;
     }
     return static_cast<int32_t>(index);
 }
@@ -128,12 +117,13 @@ std::vector<GlyphRun> FixedFontMeasurer::glyphRuns(int32_t fontIndex, std::u16st
     GlyphRun run;
     run.emSize = size * 10;
     double x = 0;
-    for (size_t index = 0; index < text.size(); index += characterLength(text, index)) {
-        const char32_t character = characterAt(text, index);
-        run.glyphIndices.push_back(character);
+    for (size_t index = 0; index < text.size();) {
+        const core::CodePoint character = core::codePointAt(text, index);
+        run.glyphIndices.push_back(character.value);
         run.xPositions.push_back(x);
         run.textOffsets.push_back(static_cast<int32_t>(index));
-        x += advance(character, size);
+        x += advance(character.value, size);
+        index += character.length;
     }
     return {std::move(run)};
 }
