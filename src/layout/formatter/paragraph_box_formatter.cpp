@@ -4,6 +4,7 @@
 #include "layout/formatter/layout_characters.h"
 #include "layout/formatter/text_fitting.h"
 #include "layout/hyphenation/hyphenation_service.h"
+#include "model/story/runs.h"
 
 #include <algorithm>
 #include <string_view>
@@ -11,13 +12,6 @@
 namespace velmo::layout {
 
 using State = ParagraphBoxFormatterState;
-
-namespace {
-
-/// Where the user allows a word to break with a hyphen; invisible unless a row ends there.
-constexpr char16_t kOptionalHyphen = 0x001F;
-
-} // namespace
 
 void ParagraphBoxFormatter::beginParagraph(const ParagraphBoxCollection& collection, const ParagraphLayoutSettings& settings)
 {
@@ -359,8 +353,8 @@ bool ParagraphBoxFormatter::tryHyphenate()
     int32_t end = start;
     while (end < static_cast<int32_t>(text.size())) {
         const char16_t c = text[static_cast<size_t>(end)];
-        if (isSpaceCharacter(c) || c == characters::kTab || c == characters::kLineBreak || c == characters::kPageBreak
-            || c == characters::kColumnBreak || c == characters::kParagraphMark || c == characters::kSectionMark)
+        if (isSpaceCharacter(c) || c == model::kTab || c == model::kLineBreak || c == characters::kPageBreak
+            || c == characters::kColumnBreak || c == model::kParagraphMark || c == model::kSectionMark)
             break;
         ++end;
     }
@@ -368,7 +362,7 @@ bool ParagraphBoxFormatter::tryHyphenate()
     // A word may break after each optional hyphen the user typed, hyphenation or not, and
     // wherever the hyphenation service allows when the paragraph is hyphenated.
     std::vector<int32_t> positions;
-    for (size_t at = word.find(kOptionalHyphen); at != std::u16string_view::npos; at = word.find(kOptionalHyphen, at + 1))
+    for (size_t at = word.find(model::kOptionalHyphen); at != std::u16string_view::npos; at = word.find(model::kOptionalHyphen, at + 1))
         positions.push_back(static_cast<int32_t>(at) + 1);
     if (hyphenate_) {
         const std::vector<int32_t> syllables = hyphenation_->hyphenate(word);

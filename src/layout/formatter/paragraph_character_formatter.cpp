@@ -175,7 +175,7 @@ void ParagraphCharacterFormatter::addTextBoxes(const ParagraphBoxCollection& col
     // Inside a table cell a page break has no effect: it is a space like any other.
     const auto isSpace = [inCell](char16_t c) { return isSpaceCharacter(c) || (inCell && c == characters::kPageBreak); };
     const auto endsText = [&isSpace](char16_t c) {
-        return isSpace(c) || isDashCharacter(c) || c == characters::kTab || c == characters::kLineBreak
+        return isSpace(c) || isDashCharacter(c) || c == model::kTab || c == model::kLineBreak
             || c == characters::kPageBreak || c == characters::kColumnBreak;
     };
     int32_t index = start;
@@ -190,9 +190,9 @@ void ParagraphCharacterFormatter::addTextBoxes(const ParagraphBoxCollection& col
             const bool plain = spaces.find(characters::kPageBreak) == std::u16string_view::npos;
             const int32_t width = plain ? measure(fontIndex, spaces) : static_cast<int32_t>(spaces.size()) * font.spaceWidth;
             addBox(place, kind, index, next - 1, fontIndex, width, font.lineSpacing);
-        } else if (c == characters::kTab) {
+        } else if (c == model::kTab) {
             addBox(place, BoxKind::TabSpace, index, index, fontIndex, 0, font.lineSpacing);
-        } else if (c == characters::kLineBreak || (inCell && c == characters::kColumnBreak)) {
+        } else if (c == model::kLineBreak || (inCell && c == characters::kColumnBreak)) {
             // A column break cannot break a table cell's column; it still ends the line the user ended.
             addBox(place, BoxKind::LineBreak, index, index, fontIndex, font.pilcrowSignWidth, font.lineSpacing);
         } else if (c == characters::kPageBreak) {
@@ -253,7 +253,7 @@ void ParagraphCharacterFormatter::addNumberingListMarker(ParagraphBoxCollection&
     marker.text = pieceTable_.numberingListText(paragraph);
     marker.alignment = info.alignment;
     marker.separator = info.separator;
-    marker.separatorWidth = info.separator != 0 && info.separator != characters::kTab ? font.spaceWidth : 0;
+    marker.separatorWidth = info.separator != 0 && info.separator != model::kTab ? font.spaceWidth : 0;
     marker.legacy = info.legacy;
     marker.legacySpace = converter_.toLayoutUnits(info.legacySpace);
     marker.legacyIndent = converter_.toLayoutUnits(info.legacyIndent);
