@@ -5,6 +5,7 @@
 #include "layout/pages/document_formatter.h"
 #include "layout/pages/document_layout_dump.h"
 #include "model/document_model.h"
+#include "model/pictures/picture_test_support.h"
 #include "model/sections/section.h"
 #include "model/story/piece_table.h"
 #include "model/styles/paragraph_properties.h"
@@ -82,7 +83,7 @@ public:
     [[nodiscard]] FixedFontMeasurer& measurer() noexcept { return measurer_; }
 
 private:
-    model::DocumentModel document_;
+    model::DocumentModel document_{nullptr, &model::testCodec()};
     FixedFontMeasurer measurer_;
 };
 

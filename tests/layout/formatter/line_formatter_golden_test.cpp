@@ -1,6 +1,7 @@
 #include "layout/layout_test_support.h"
 #include "model/formatting/tab_formatting_info.h"
 #include "model/numbering/default_numbering_list_helper.h"
+#include "model/pictures/picture_editing.h"
 #include "model/story/paragraph.h"
 #include "model/styles/tab_properties.h"
 #include "support/golden.h"
@@ -187,6 +188,17 @@ const GoldenCase kCases[] = {
          f.document().section(SectionIndex(0)).changeLineNumbering([](model::LineNumberingInfo& numbering) {
              numbering.step = 2;
              numbering.startingLineNumber = 1;
+         });
+     }},
+    {"inline_pictures", 2000, 4000, [](LayoutFixture& f) {
+         // 40 x 20 pixels at 96 dpi: 600 x 300 twips, taller than the text; 200 x 10 pixels is
+         // 3000 twips, wider than the row.
+         f.write({u"aa bb", u"cc dd", u"ee"});
+         model::insertInlinePicture(f.story(), DocumentLogPosition(3), *model::pngPicture(f.document(), 40, 20));
+         model::insertInlinePicture(f.story(), DocumentLogPosition(10), *model::pngPicture(f.document(), 200, 10));
+         f.formatParagraphs(1, 1, [](ParagraphProperties& p) {
+             p.setLineSpacingType(model::ParagraphLineSpacing::Exactly);
+             p.setLineSpacing(240);
          });
      }},
     {"backspace_character_in_text_is_part_of_its_word", 2000, 4000, [](LayoutFixture& f) { f.write({u"aaaaaaaaaaaaaaaa bb\bcc"}); }},
