@@ -1,0 +1,43 @@
+#include "platform/qt/raw_font_cache.h"
+
+#include "platform/qt/font_collection_face.h"
+
+#include <QFile>
+
+#include <span>
+
+namespace velmo::platform {
+
+const QRawFont* RawFontCache::font(const std::string& fontFile, int32_t faceIndex, double pixelSize)
+{
+    const auto key = std::make_tuple(fontFile, faceIndex, pixelSize);
+    auto found = fonts_.find(key);
+    if (found == fonts_.end()) {
+        const QByteArray& data = faceData({fontFile, faceIndex});
+        QRawFont font;
+        if (!data.isEmpty())
+            font.loadFromData(data, pixelSize, QFont::PreferNoHinting);
+        found = fonts_.emplace(key, font).first;
+    }
+    return found->second.isValid() ? &found->second : nullptr;
+}
+
+const QByteArray& RawFontCache::faceData(const FaceKey& face)
+{
+    auto found = faceData_.find(face);
+    if (found != faceData_.end())
+        return found->second;
+    QByteArray data;
+    QFile file(QString::fromStdString(face.first));
+    if (file.open(QIODevice::ReadOnly))
+        data = file.readAll();
+    // A collection holds several faces; the font engine reads only the first of one.
+    const auto bytes = std::span(reinterpret_cast<const uint8_t*>(data.constData()), static_cast<size_t>(data.size()));
+    if (const auto extracted = extractCollectionFace(bytes, face.second))
+        data = QByteArray(reinterpret_cast<const char*>(extracted->data()), static_cast<qsizetype>(extracted->size()));
+    else if (data.startsWith("ttcf") && face.second != 0)
+        data.clear();
+    return faceData_.emplace(face, std::move(data)).first->second;
+}
+
+} // namespace velmo::platform
