@@ -5,8 +5,10 @@
 #include "model/document_model.h"
 #include "model/pictures/document_images.h"
 #include "platform/codecs/standard_image_codec.h"
+#include "platform/qt/pdf_subset_tags.h"
 #include "platform/qt/qt_layout_painter.h"
 
+#include <QFile>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
@@ -101,6 +103,23 @@ private:
     bool good_ = true;
 };
 
+/// Rewrites the PDF at `path` with its subset fonts named as subsets; false when it cannot be
+/// read back or written.
+bool tagSubsetFonts(const std::string& path)
+{
+    QFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = file.readAll();
+    file.close();
+    std::string pdf(bytes.constData(), static_cast<size_t>(bytes.size()));
+    if (!tagSubsetFontNames(pdf))
+        return true;
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    return file.write(pdf.data(), static_cast<qint64>(pdf.size())) == static_cast<qint64>(pdf.size());
+}
+
 } // namespace
 
 QImage renderPageImage(const layout::DocumentLayout& layout, const model::DocumentModel& document,
@@ -138,7 +157,9 @@ bool renderPdf(const layout::DocumentLayout& layout, const model::DocumentModel&
         if (!painter.isGood())
             break;
     }
-    return painter.finish();
+    if (!painter.finish())
+        return false;
+    return tagSubsetFonts(path);
 }
 
 } // namespace velmo::platform

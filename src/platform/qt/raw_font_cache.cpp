@@ -3,7 +3,10 @@
 #include "platform/qt/font_collection_face.h"
 
 #include <QFile>
+#include <QFontDatabase>
 
+#include <algorithm>
+#include <cmath>
 #include <span>
 
 namespace velmo::platform {
@@ -17,9 +20,29 @@ const QRawFont* RawFontCache::font(const std::string& fontFile, int32_t faceInde
         QRawFont font;
         if (!data.isEmpty())
             font.loadFromData(data, pixelSize, QFont::PreferNoHinting);
+        if (font.isValid()) {
+            if (QRawFont registered = databaseFont(fontFile, font, pixelSize); registered.isValid())
+                font = registered;
+        }
         found = fonts_.emplace(key, font).first;
     }
     return found->second.isValid() ? &found->second : nullptr;
+}
+
+QRawFont RawFontCache::databaseFont(const std::string& fontFile, const QRawFont& fromData, double pixelSize)
+{
+    if (registeredFiles_.insert(fontFile).second)
+        QFontDatabase::addApplicationFont(QString::fromStdString(fontFile));
+    QFont font(fromData.familyName());
+    font.setStyleName(fromData.styleName());
+    font.setPixelSize(std::max(1, static_cast<int>(std::lround(pixelSize))));
+    font.setHintingPreference(QFont::PreferNoHinting);
+    font.setStyleStrategy(QFont::NoFontMerging);
+    QRawFont candidate = QRawFont::fromFont(font);
+    if (!candidate.isValid() || candidate.fontTable("head") != fromData.fontTable("head"))
+        return {};
+    candidate.setPixelSize(pixelSize);
+    return candidate;
 }
 
 const QByteArray& RawFontCache::faceData(const FaceKey& face)

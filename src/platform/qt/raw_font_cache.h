@@ -5,13 +5,16 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <tuple>
 
 namespace velmo::platform {
 
 /// The font faces glyph runs name, loaded from their files once and kept at each pixel size asked
-/// for, so that a document's pages share them. Not thread-safe: one cache per drawing thread.
+/// for, so that a document's pages share them. A face comes through the application's font
+/// database when it can (PDF output embeds only fonts it knows by file, and draws others as
+/// shapes without text), else straight from the file's bytes. GUI thread only.
 class RawFontCache {
 public:
     /// The face `faceIndex` of `fontFile` at `pixelSize`, unhinted so that the glyphs keep their
@@ -21,9 +24,13 @@ public:
 private:
     using FaceKey = std::pair<std::string, int32_t>;
     [[nodiscard]] const QByteArray& faceData(const FaceKey& face);
+    /// The database's face of the family and style of `fromData` once the file is registered,
+    /// when it is the very face of the file (same 'head' table); otherwise an invalid font.
+    [[nodiscard]] QRawFont databaseFont(const std::string& fontFile, const QRawFont& fromData, double pixelSize);
 
     std::map<FaceKey, QByteArray> faceData_; // empty for a face that could not be read
     std::map<std::tuple<std::string, int32_t, double>, QRawFont> fonts_;
+    std::set<std::string> registeredFiles_;
 };
 
 } // namespace velmo::platform
