@@ -1,8 +1,11 @@
 #include "layout/painting/page_painter.h"
 
 #include "layout/fonts/font_measurer.h"
+#include "model/document_model.h"
 #include "model/formatting/character_formatting_info.h"
 #include "model/formatting/tab_formatting_info.h"
+#include "model/numbering/document_numbering.h"
+#include "model/numbering/list_level.h"
 #include "model/pictures/inline_picture_run.h"
 #include "model/pictures/office_image_reference.h"
 #include "model/story/chunked_string_builder.h"
@@ -129,15 +132,26 @@ void PagePainter::paintRowContent(const Row& row, const Page& page, ILayoutPaint
 {
     if (row.numberingListBox && row.numberingListBox->bounds.width > 0
         && row.paragraphIndex.value() >= 0 && row.paragraphIndex.value() < pieceTable_.paragraphCount()) {
-        const Box& marker = *row.numberingListBox;
         const model::Paragraph& paragraph = pieceTable_.paragraph(row.paragraphIndex);
-        model::AlphaColor color = kAutomaticColor;
-        if (marker.startPos.runIndex.value() >= 0 && marker.startPos.runIndex.value() < pieceTable_.runCount())
-            color = drawableColor(pieceTable_.mergedCharacterFormatting(marker.startPos.runIndex).foreColor());
-        paintText(pieceTable_.numberingListText(paragraph), marker, rowBaseline(row), color, painter);
+        paintText(pieceTable_.numberingListText(paragraph), *row.numberingListBox, rowBaseline(row), markerColor(paragraph),
+                  painter);
     }
     for (const Box& box : row.boxes)
         paintBox(box, row, page, painter);
+}
+
+model::AlphaColor PagePainter::markerColor(const model::Paragraph& paragraph) const
+{
+    // A list marker wears its paragraph mark's formatting with its level's own over it.
+    model::AlphaColor color = pieceTable_.mergedCharacterFormatting(paragraph.lastRunIndex()).foreColor();
+    const model::DocumentModel& document = pieceTable_.documentModel();
+    const model::ListLevel* level = document.numbering().listLevel(paragraph.numberingListIndex(), paragraph.listLevelIndex());
+    if (level != nullptr && level->characterPropertiesIndex > 0) {
+        const model::CharacterFormattingBase& own = document.cache().characterFormattingCache()[level->characterPropertiesIndex];
+        if (own.uses(model::UsedCharacterFormattingOption::UseForeColor))
+            color = own.info().foreColor();
+    }
+    return drawableColor(color);
 }
 
 void PagePainter::paintBox(const Box& box, const Row& row, const Page& page, ILayoutPainter& painter) const
@@ -160,6 +174,7 @@ void PagePainter::paintBox(const Box& box, const Row& row, const Page& page, ILa
 
     switch (box.kind) {
     case BoxKind::Text:
+    case BoxKind::SpecialText: // field code marks, laid out only while the code is shown
     case BoxKind::LayoutDependentText:
         paintText(boxText(box.startPos, box.endPos), box, baseline, color, painter);
         return;
@@ -172,9 +187,8 @@ void PagePainter::paintBox(const Box& box, const Row& row, const Page& page, ILa
     case BoxKind::InlinePicture:
         paintPicture(box, rowBaseline(row), painter);
         return;
-    // Field code marks, breaks and marks show nothing in print; list markers come from the row's
-    // own numbering box; floating objects, frames and line numbers are placed apart from the rows.
-    case BoxKind::SpecialText:
+    // Breaks and marks show nothing in print; list markers come from the row's own numbering
+    // box; floating objects, frames and line numbers are placed apart from the rows.
     case BoxKind::SingleSpace:
     case BoxKind::Space:
     case BoxKind::LineBreak:

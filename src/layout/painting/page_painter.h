@@ -8,6 +8,7 @@
 #include <string>
 
 namespace velmo::model {
+class Paragraph;
 class PieceTable;
 }
 
@@ -35,6 +36,7 @@ private:
     void paintRowBackground(const Row& row, ILayoutPainter& painter) const;
     void paintRowContent(const Row& row, const Page& page, ILayoutPainter& painter) const;
     void paintRowLines(const Row& row, ILayoutPainter& painter) const;
+    [[nodiscard]] model::AlphaColor markerColor(const model::Paragraph& paragraph) const;
     void paintBox(const Box& box, const Row& row, const Page& page, ILayoutPainter& painter) const;
     void paintText(std::u16string_view text, const Box& box, int32_t baseline, model::AlphaColor color,
                    ILayoutPainter& painter) const;

@@ -1,10 +1,12 @@
 #include "layout/painting/page_painter.h"
 
+#include "core/unicode_text.h"
 #include "layout/fonts/fixed_font_measurer.h"
 #include "layout/painting/page_fixture.h"
 #include "model/document_model.h"
 #include "model/formatting/tab_formatting_info.h"
 #include "model/model_test_support.h"
+#include "model/numbering/default_numbering_list_helper.h"
 #include "model/story/paragraph.h"
 #include "model/story/piece_table.h"
 
@@ -12,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -157,6 +160,24 @@ TEST_F(PagePainterTest, ShadingAndHighlightsComeFirstAndLinesLast)
                                                     "line 1440,1550 500x10 FF0000FF style 0",
                                                     "line 1440,1635 500x20 FF000000 style 0",
                                                     "end"));
+}
+
+TEST_F(PagePainterTest, ListMarkerWearsTheParagraphMarksColourAndFieldCodesShowTheirText)
+{
+    std::mt19937 random(1);
+    model::DefaultNumberingListHelper(random).insertNumberingLists(document_, 720); // list 0 is the numbered one
+    pieceTable().addNumberingListToParagraph(ParagraphIndex(0), 0, 0);
+    const RunIndex mark = pieceTable().paragraph(ParagraphIndex(0)).lastRunIndex();
+    format(mark.value(), [](model::CharacterFormattingBase& f) { f.setForeColor(model::opaqueColor(0, 128, 0)); });
+    const std::string number = core::utf16ToUtf8(pieceTable().numberingListText(pieceTable().paragraph(ParagraphIndex(0))));
+    ASSERT_FALSE(number.empty());
+
+    Page page = letterPage();
+    Row first = row(0, 1440, 200, 160, {box(BoxKind::SpecialText, 0, 12, 14, 1440, 300, font_)});
+    first.numberingListBox = box(BoxKind::NumberingListWithSeparator, 0, -1, -1, 1080, 360, font_);
+    page.rows.push_back(first);
+    EXPECT_THAT(paint(page), ::testing::ElementsAre("page 12240x15840", "text '" + number + "' at 1080,1600 FF008000",
+                                                    "text 'end' at 1440,1600 FF000000", "end"));
 }
 
 TEST_F(PagePainterTest, DotLeaderEndsAtTheTabStopItFills)
