@@ -332,20 +332,19 @@ void ParagraphBoxFormatter::splitBox(const Box& box)
     }
     const std::u16string_view rest =
         std::u16string_view(collection_->text).substr(static_cast<size_t>(textIndex_), static_cast<size_t>(boxEnd(box) - textIndex_ + 1));
-    const int32_t fitting = fittingPrefixLength(measurer_, box.fontIndex, rest, rows_.maxBoxWidth());
-    if (fitting > 0) {
-        addPart(box, fitting);
-        endRow();
-        return;
-    }
-    if (rowHasContent()) {
+    int32_t fitting = fittingPrefixLength(measurer_, box.fontIndex, rest, rows_.maxBoxWidth());
+    if (fitting == 0 && rowHasContent()) {
         // Nothing fits after what the row holds: the rest goes on the next row.
         endRow();
         return;
     }
     // Not even one character fits an empty row: it takes one anyway, so the formatter advances.
-    addPart(box, codePointLength(rest, 0));
-    endRow();
+    fitting = std::max(fitting, codePointLength(rest, 0));
+    addPart(box, fitting);
+    // A cut ends the row; a box that was placed whole lets what follows it (its trailing
+    // spaces, the paragraph mark) join the row as usual.
+    if (fitting < static_cast<int32_t>(rest.size()))
+        endRow();
 }
 
 bool ParagraphBoxFormatter::tryHyphenate()

@@ -182,8 +182,10 @@ void ParagraphCharacterFormatter::addTextBoxes(ParagraphBoxCollection& collectio
             while (next < end && isSpace(text[static_cast<size_t>(next)]))
                 ++next;
             const BoxKind kind = next - index == 1 ? BoxKind::SingleSpace : BoxKind::Space;
-            addBox(collection, kind, index, next - 1, fontIndex, measure(fontIndex, text.substr(static_cast<size_t>(index), static_cast<size_t>(next - index))),
-                   font.lineSpacing);
+            const std::u16string_view spaces = text.substr(static_cast<size_t>(index), static_cast<size_t>(next - index));
+            const bool plain = spaces.find(characters::kPageBreak) == std::u16string_view::npos;
+            const int32_t width = plain ? measure(fontIndex, spaces) : static_cast<int32_t>(spaces.size()) * font.spaceWidth;
+            addBox(collection, kind, index, next - 1, fontIndex, width, font.lineSpacing);
         } else if (c == characters::kTab) {
             addBox(collection, BoxKind::TabSpace, index, index, fontIndex, 0, font.lineSpacing);
         } else if (c == characters::kLineBreak || (inCell && c == characters::kColumnBreak)) {

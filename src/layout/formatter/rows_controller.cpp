@@ -213,9 +213,12 @@ void RowsController::expandLastAlignedTab()
         if (alignsOnTab(row_.boxes[index]))
             textRight = right(row_.boxes[index]);
     }
+    // Text after a stop within the paragraph ends at its right indent at the latest; after a
+    // stop beyond it, at the paper's edge (or the stop), like every other box of such a row.
+    const int64_t limit = paragraphRight_ >= stop ? int64_t{paragraphRight_} : effectiveRight();
     const auto adjust = [&](int32_t width) {
-        if (paragraphRight_ >= stop && int64_t{textRight} + width > paragraphRight_)
-            width = paragraphRight_ - textRight;
+        if (int64_t{textRight} + width > limit)
+            width = static_cast<int32_t>(limit - textRight);
         return std::max(0, width);
     };
     int32_t width = 0;
