@@ -2,6 +2,7 @@
 
 #include "core/unicode_text.h"
 #include "layout/fonts/fixed_font_measurer.h"
+#include "layout/layout_test_support.h"
 #include "layout/painting/page_fixture.h"
 #include "model/document_model.h"
 #include "model/formatting/tab_formatting_info.h"
@@ -13,6 +14,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <random>
 #include <string>
@@ -48,11 +50,14 @@ public:
         calls.push_back("page " + std::to_string(size.width) + "x" + std::to_string(size.height));
     }
     void endPage() override { calls.push_back("end"); }
+    std::vector<std::string> texts;
+
     void drawGlyphRun(const GlyphRun& run, model::Point origin, model::AlphaColor color) override
     {
         std::string text;
         for (const uint32_t glyph : run.glyphIndices)
             text += static_cast<char>(glyph < 0x80 ? glyph : '?');
+        texts.push_back(text);
         calls.push_back("text '" + text + "' at " + std::to_string(origin.x) + "," + std::to_string(origin.y) + " "
                         + hex(color));
     }
@@ -214,6 +219,30 @@ TEST_F(PagePainterTest, BoxesPointingOutsideTheStoryDrawWhatExistsAndNeverCrash)
     page.rows.push_back(row(42, 1640, 200, 160, {tab}));
     EXPECT_THAT(paint(page), ::testing::ElementsAre("page 12240x15840", "text 'end' at 1440,1600 FF000000",
                                                     "text 'ld\tend\r' at 1440,1600 FF000000", "end"));
+}
+
+TEST(PagePainterWithFormatterTest, EveryWordTheFormatterLaysOutIsDrawnOnceOnEveryPage)
+{
+    testing::LayoutFixture fixture(2000, 1000); // 20 characters a row, 5 rows a page
+    std::u16string words;
+    std::vector<std::string> expected;
+    for (int index = 0; index < 60; ++index) {
+        const std::string word = "w" + std::to_string(index);
+        words += (index == 0 ? u"" : u" ") + std::u16string(word.begin(), word.end());
+        expected.push_back(word);
+    }
+    fixture.write({words, u"last"});
+    expected.push_back("last");
+    const DocumentLayout laidOut = fixture.layOut();
+    ASSERT_GT(laidOut.pages.size(), 2u);
+
+    RecordingPainter painter;
+    const PagePainter pagePainter(fixture.story(), fixture.measurer(), laidOut.unitsPerInch);
+    for (const Page& page : laidOut.pages)
+        pagePainter.paint(page, painter);
+    EXPECT_EQ(painter.texts, expected);
+    EXPECT_EQ(std::count_if(painter.calls.begin(), painter.calls.end(), [](const std::string& call) { return call.starts_with("page "); }),
+              static_cast<std::ptrdiff_t>(laidOut.pages.size()));
 }
 
 } // namespace
