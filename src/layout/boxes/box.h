@@ -1,6 +1,7 @@
 #pragma once
 
 #include "layout/boxes/formatter_position.h"
+#include "model/formatting/tab_formatting_info.h"
 #include "model/pictures/geometry.h"
 
 #include <cstdint>
@@ -54,6 +55,7 @@ struct Box {
     int32_t minWidth = 0;   // space boxes: the measured width justification stretches from
     int32_t fontIndex = 0;  // the measurer's font of the box's run (the script font when raised or lowered)
     int32_t leaderCount = -1; // tab boxes: how many leader characters fill it; -1 without a leader
+    model::TabLeaderType leader = model::TabLeaderType::None; // tab boxes: the leader of the tab stop
 };
 
 } // namespace velmo::layout

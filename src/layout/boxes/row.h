@@ -53,6 +53,8 @@ struct Row {
     int32_t textOffset = 0;
     int32_t lineNumber = 0;     // negative: counted, not shown
     int32_t lastParagraphRowOriginalHeight = 0;
+    /// Set by the final pass: from the highest text top to the lowest text bottom, across the row.
+    model::Rectangle tightBounds;
     uint16_t processingFlags = 0;
 
     [[nodiscard]] bool has(RowProcessingFlag flag) const noexcept { return (processingFlags & rowFlagBit(flag)) != 0; }
