@@ -5,11 +5,13 @@
 #include "core/unicode_text.h"
 #include "formats/document_file_service.h"
 #include "formats/document_formats_registry.h"
+#include "layout/final/paragraph_final_formatter.h"
 #include "layout/pages/document_formatter.h"
 #include "layout/pages/document_layout_dump.h"
 #include "model/document_dump.h"
 #include "model/document_model.h"
 #include "model/fields/field_updater.h"
+#include "model/sections/document_model_unit_converter.h"
 #include "model/story/piece_table.h"
 #include "platform/codecs/standard_image_codec.h"
 #include "platform/qt/gui_application.h"
@@ -246,7 +248,12 @@ bool loadAndLayOut(model::DocumentModel& document, const std::string& path, cons
         err << "velmo: cannot read " << error.what() << "\n";
         return false;
     }
-    laidOut = layout::DocumentFormatter(document, measurer).format();
+    // Drawing needs finished rows: baselines, alignment, lines and highlights.
+    const auto converter = model::DocumentModelUnitConverter::createConverterToLayoutUnits(model::DocumentLayoutUnit::Twip, 96);
+    layout::ParagraphFinalFormatter finalFormatter(document.mainPieceTable(), measurer, *converter);
+    layout::DocumentFormatter formatter(document, measurer);
+    formatter.setPageFinalPass([&finalFormatter](layout::Page& page) { finalFormatter.formatPage(page); });
+    laidOut = formatter.format();
     return true;
 }
 
