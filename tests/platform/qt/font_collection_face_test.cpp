@@ -1,6 +1,6 @@
 #include "platform/qt/font_collection_face.h"
 
-#include "platform/qt/raw_font_test_measurer.h"
+#include "platform/qt/font_test_support.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
 #include "platform/qt/layout_rendering.h"
 
 #include "layout/fonts/fixed_font_measurer.h"
+#include "layout/fonts/freetype_font_measurer.h"
 #include "layout/painting/page_fixture.h"
 #include "layout/pages/document_layout.h"
 #include "model/document_model.h"
@@ -8,7 +9,7 @@
 #include "model/pictures/picture_test_support.h"
 #include "model/story/paragraph.h"
 #include "model/story/piece_table.h"
-#include "platform/qt/raw_font_test_measurer.h"
+#include "platform/qt/font_test_support.h"
 #include "support/temporary_folder.h"
 
 #include <gtest/gtest.h>
@@ -77,7 +78,7 @@ bool hasPoppler() { return std::system("command -v pdftotext >/dev/null 2>&1 && 
 class HandLayout {
 public:
     HandLayout(const model::PieceTable& pieceTable, layout::IFontMeasurer& measurer, int32_t sizeInHalfPoints)
-        : pieceTable_(pieceTable), measurer_(measurer), font_(measurer.fontIndex({u"", sizeInHalfPoints, false, false}))
+        : pieceTable_(pieceTable), measurer_(measurer), font_(measurer.fontIndex({testing::kTestFamily, sizeInHalfPoints, false, false}))
     {
         layout_.pages.push_back(layout::testing::letterPage());
     }
@@ -161,17 +162,12 @@ protected:
 TEST_F(LayoutRenderingTest, PageImageHasTextWhereTheLayoutPutItAndNowhereElse)
 {
     layout::FixedFontMeasurer fixed;
-    const std::string fontFile = testing::installedFontFile();
-    std::unique_ptr<testing::RawFontTestMeasurer> real;
-    if (!fontFile.empty())
-        real = std::make_unique<testing::RawFontTestMeasurer>(fontFile);
+    layout::FreeTypeFontMeasurer installed(1440);
     struct Case {
         const char* name;
         layout::IFontMeasurer* measurer;
     };
-    for (const Case& c : {Case{"fixed-metrics font", &fixed}, Case{"font file", real.get()}}) {
-        if (c.measurer == nullptr)
-            continue;
+    for (const Case& c : {Case{"fixed-metrics font", &fixed}, Case{"installed font", &installed}}) {
         SCOPED_TRACE(c.name);
         const auto hand = twoRows(*c.measurer);
         const QImage image = renderPageImage(hand->layout(), document_, *c.measurer, 0, kDpi);
@@ -233,10 +229,9 @@ TEST_F(LayoutRenderingTest, ImagesAreRefusedForMissingPagesAndAbsurdSizes)
 
 TEST_F(LayoutRenderingTest, PdfKeepsTheWordsAtTheirPlacesWithSubsetFontsEmbedded)
 {
-    const std::string fontFile = testing::installedFontFile();
-    if (fontFile.empty() || !hasPoppler())
-        GTEST_SKIP() << "needs an installed font and poppler-utils";
-    testing::RawFontTestMeasurer measurer(fontFile);
+    if (!hasPoppler())
+        GTEST_SKIP() << "needs poppler-utils";
+    layout::FreeTypeFontMeasurer measurer(1440);
     const auto hand = twoRows(measurer);
     layout::Page landscape = layout::testing::letterPage();
     landscape.bounds = {0, 0, 15840, 12240};

@@ -1,7 +1,8 @@
 #include "platform/qt/qt_layout_painter.h"
 
 #include "model/pictures/picture_test_support.h"
-#include "platform/qt/raw_font_test_measurer.h"
+#include "layout/fonts/freetype_font_measurer.h"
+#include "platform/qt/font_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -67,16 +68,12 @@ double inkCentre(const QImage& image, int top, int bottom)
 
 TEST(QtLayoutPainterTest, SyntheticBoldThickensAndSyntheticItalicLeans)
 {
-    const std::string fontFile = testing::installedFontFile();
-    if (fontFile.empty())
-        GTEST_SKIP() << "no font installed";
-    testing::RawFontTestMeasurer measurer(fontFile);
-    const int32_t font = measurer.fontIndex({u"", 80, false, false}); // an em of 800 twips
-    layout::GlyphRun plain = measurer.glyphRuns(font, u"II").front();
-    // This painter's layout unit is the pixel: the same glyphs at an em of 60.
-    plain.emSize = 60;
-    for (double& x : plain.xPositions)
-        x *= 60.0 / 800;
+    // This painter's layout unit is the pixel: an em of 60.
+    layout::FreeTypeFontMeasurer measurer(96);
+    const int32_t font = measurer.fontIndex({testing::kTestFamily, 90, false, false});
+    const layout::GlyphRun plain = measurer.glyphRuns(font, u"II").front();
+    ASSERT_FALSE(plain.fontFile.empty());
+    ASSERT_DOUBLE_EQ(plain.emSize, 60);
     const auto draw = [&](bool bold, bool italic) {
         layout::GlyphRun run = plain;
         run.syntheticBold = bold;
