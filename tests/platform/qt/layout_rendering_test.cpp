@@ -265,9 +265,15 @@ TEST_F(LayoutRenderingTest, PdfKeepsTheWordsAtTheirPlacesWithSubsetFontsEmbedded
     EXPECT_TRUE(std::regex_search(info, std::regex(R"(Page +2 size: +792 x 612 pts)"))) << info;
 }
 
-TEST_F(LayoutRenderingTest, PdfToAFolderThatDoesNotExistFails)
+TEST_F(LayoutRenderingTest, PdfOfNoPagesIsOneBlankPageAndOneIntoAMissingFolderFails)
 {
     layout::FixedFontMeasurer measurer;
+    velmo::testing::TemporaryFolder folder("pdf-empty");
+    EXPECT_TRUE(renderPdf(layout::DocumentLayout{}, document_, measurer, folder.file("empty.pdf")));
+    if (hasPoppler()) {
+        const std::string info = runCommand("pdfinfo '" + folder.file("empty.pdf") + "' 2>&1");
+        EXPECT_TRUE(std::regex_search(info, std::regex(R"(Pages: +1\n)"))) << info;
+    }
     HandLayout hand(document_.mainPieceTable(), measurer, 24);
     EXPECT_FALSE(renderPdf(hand.layout(), document_, measurer, "/nonexistent-velmo-folder/out.pdf"));
 }
