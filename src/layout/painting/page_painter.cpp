@@ -30,19 +30,28 @@ model::AlphaColor drawableColor(model::AlphaColor color) noexcept
 
 int32_t rowBaseline(const Row& row) noexcept { return row.bounds.y + row.baseLineOffset; }
 
-/// The character a leader repeats; 0 for none and for the leaders the final pass turns into lines.
+/// The character a leader repeats; 0 for none.
 char16_t leaderCharacter(model::TabLeaderType leader) noexcept
 {
     switch (leader) {
     case model::TabLeaderType::Dots: return u'.';
     case model::TabLeaderType::MiddleDots: return u'\u00B7';
     case model::TabLeaderType::Hyphens: return u'-';
-    case model::TabLeaderType::EqualSign: return u'=';
-    case model::TabLeaderType::None:
     case model::TabLeaderType::Underline:
-    case model::TabLeaderType::ThickLine: return 0;
+    case model::TabLeaderType::ThickLine: return u'_';
+    case model::TabLeaderType::EqualSign: return u'=';
+    case model::TabLeaderType::None: return 0;
     }
     return 0;
+}
+
+/// Whether one of the row's underlines runs under part of `box`.
+bool isUnderlined(const Row& row, const Box& box) noexcept
+{
+    return std::any_of(row.extendedBoxes.begin(), row.extendedBoxes.end(), [&](const ExtendedBox& extended) {
+        return extended.kind == ExtendedBoxKind::Underline && extended.bounds.x < box.bounds.x + box.bounds.width
+            && box.bounds.x < extended.bounds.x + extended.bounds.width;
+    });
 }
 
 struct LineLook {
@@ -236,7 +245,8 @@ void PagePainter::paintLeader(const Box& box, const Row& row, const Page& page, 
             break;
         }
     }
-    if (character == 0)
+    // Line leaders are drawn as underscores unless the final pass made them an underline already.
+    if (character == 0 || (character == u'_' && isUnderlined(row, box)))
         return;
     const std::u16string leader(static_cast<size_t>(std::min(box.leaderCount, kMaxLeaderCharacters)), character);
     // The leader ends where the tab does, so that it meets the text after it.

@@ -185,24 +185,33 @@ TEST_F(PagePainterTest, ListMarkerWearsTheParagraphMarksColourAndFieldCodesShowT
                                                     "text 'end' at 1440,1600 FF000000", "end"));
 }
 
-TEST_F(PagePainterTest, DotLeaderEndsAtTheTabStopItFills)
+TEST_F(PagePainterTest, LeaderEndsAtTheTabStopItFills)
 {
     model::TabFormattingInfo tabs;
     tabs.add({1440, model::TabAlignmentType::Right, model::TabLeaderType::None});
     tabs.add({4320, model::TabAlignmentType::Right, model::TabLeaderType::Dots});
-    tabs.add({7200, model::TabAlignmentType::Left, model::TabLeaderType::Hyphens});
+    tabs.add({7200, model::TabAlignmentType::Left, model::TabLeaderType::Underline});
     pieceTable().paragraph(ParagraphIndex(0)).setTabsIndex(document_.cache().tabFormattingInfoCache().add(tabs));
 
     // The right tab at 1440 + 4320 ends 300 before its stop, where "end" begins.
     Box tab = box(BoxKind::TabSpace, 0, 11, 11, 2490, 5760 - 300 - 2490, font_);
     tab.leaderCount = tab.bounds.width / 100;
     Box noLeader = box(BoxKind::TabSpace, 0, 11, 11, 2490, 100, font_);
+    // A left tab to the stop at 1440 + 7200 with an underline leader.
+    Box lineLeader = box(BoxKind::TabSpace, 0, 11, 11, 8240, 400, font_);
+    lineLeader.leaderCount = 4;
     Page page = letterPage();
     page.rows.push_back(row(0, 1440, 200, 160, {tab, box(BoxKind::Text, 0, 12, 14, 5460, 300, font_), noLeader}));
+    page.rows.push_back(row(0, 1640, 200, 160, {lineLeader}));
+    Row underlined = row(0, 1840, 200, 160, {lineLeader});
+    underlined.extendedBoxes.push_back({ExtendedBoxKind::Underline, {8240, 2080, 400, 20}, model::kEmptyColor, 1});
+    page.rows.push_back(underlined);
     const std::vector<std::string> calls = paint(page);
-    ASSERT_EQ(calls.size(), 4u);
+    ASSERT_EQ(calls.size(), 6u) << ::testing::PrintToString(calls);
     EXPECT_EQ(calls[1], "text '" + std::string(29, '.') + "' at 2560,1600 FF000000"); // 2970 wide, ending at 5460
     EXPECT_EQ(calls[2], "text 'end' at 5460,1600 FF000000");
+    EXPECT_EQ(calls[3], "text '____' at 8240,1800 FF000000") << "underscores while no line is there";
+    EXPECT_EQ(calls[4], "line 8240,2080 400x20 FF000000 style 0") << "the final pass's line alone";
 }
 
 TEST_F(PagePainterTest, BoxesPointingOutsideTheStoryDrawWhatExistsAndNeverCrash)
