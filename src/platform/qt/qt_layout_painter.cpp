@@ -41,10 +41,10 @@ QList<qreal> dashPattern(layout::LineStyle style)
     return {};
 }
 
-/// A zigzag along start..end swinging `amplitude` to each side of it.
+/// A zigzag along start..end swinging one thickness to each side of it.
 QPainterPath wavePath(QPointF start, QPointF end, QPointF normal, double thickness)
 {
-    const double amplitude = thickness * 1.5;
+    const double amplitude = thickness;
     const double halfPeriod = std::max(thickness * 3, 1.5);
     const QPointF along = end - start;
     const double length = std::hypot(along.x(), along.y());
@@ -153,8 +153,9 @@ void QtLayoutPainter::drawLine(const model::Rectangle& bounds, model::AlphaColor
     const bool twice = style == layout::LineStyle::Double || style == layout::LineStyle::DoubleWave;
     for (int copy = 0; copy < (twice ? 2 : 1); ++copy) {
         const QPointF offset = normal * (copy * 2 * thickness);
+        // A wave swings below the line's place, never up into the text above it.
         if (style == layout::LineStyle::Wave || style == layout::LineStyle::DoubleWave)
-            painter_->drawPath(wavePath(start + offset, end + offset, normal, thickness));
+            painter_->drawPath(wavePath(start + offset + normal * thickness, end + offset + normal * thickness, normal, thickness));
         else
             painter_->drawLine(start + offset, end + offset);
     }
