@@ -13,6 +13,8 @@ packages=(
   python3-docx # only a test oracle: paragraph texts of the DOCX corpus, read independently
   libxml2-utils # only a test oracle: xmllint checks every part our DOCX writer emits
   libreoffice-writer-nogui # only a test oracle: LibreOffice reads our DOCX output of the corpus
+  qt6-base-dev # the Qt painter: glyphs drawn onto images and PDF pages (velmo pdf, velmo png)
+  poppler-utils # only a test oracle: pdftotext and pdffonts read back the PDFs we write
   libfreetype-dev libfontconfig-dev # the layout engine's font measurer: font tables, matching and fallback
   fonts-liberation2 fonts-crosextra-carlito fonts-crosextra-caladea fonts-opensymbol # metric-compatible substitutes for common document fonts
   fonts-dejavu fonts-noto-core # fallback fonts for characters the document's font lacks
