@@ -13,6 +13,7 @@ packages=(
   python3-docx # only a test oracle: paragraph texts of the DOCX corpus, read independently
   libxml2-utils # only a test oracle: xmllint checks every part our DOCX writer emits
   libreoffice-writer-nogui # only a test oracle: LibreOffice reads our DOCX output of the corpus
+  poppler-utils # only a test oracle: pdftotext gives LibreOffice's lines to compare our line breaks with
 )
 
 missing=()
