@@ -332,26 +332,140 @@ def word_stream(lines):
     return WordStream(words, ranges, {r[0] for r in ranges if r}, {r[-1] for r in ranges if r})
 
 
-def align_letters(ours, theirs):
-    """Aligns two stretches of words the word-by-word alignment could not pair, letter by letter, so
-    that a word cut in two on one side ("true," against "true" ","), still lines up. Maps the index of
-    each of our words whose last letter has a counterpart to (their word, whether that letter ends it)."""
-    our_text, their_text = "".join(ours), "".join(theirs)
-    if max(len(our_text), len(their_text)) > CHARACTER_ALIGNMENT_LIMIT:
-        return {}
-    owner = []
-    for index, word in enumerate(theirs):
-        owner.extend((index, offset == len(word) - 1) for offset in range(len(word)))
-    letters = {}
-    for block in difflib.SequenceMatcher(None, our_text, their_text, autojunk=False).get_matching_blocks():
-        for offset in range(block.size):
-            letters[block.a + offset] = block.b + offset
-    mapping, last_letter = {}, -1
-    for index, word in enumerate(ours):
-        last_letter += len(word)
-        if last_letter in letters:
-            mapping[index] = owner[letters[last_letter]]
-    return mapping
+def unique_anchors(ours, theirs):
+    """Pairs of indices of the words found exactly once on each side, the longest run of them in the
+    same order on both (so a passage the document repeats cannot pair with the wrong copy)."""
+    our_counts, their_counts = collections.Counter(ours), collections.Counter(theirs)
+    their_index = {word: index for index, word in enumerate(theirs) if their_counts[word] == 1}
+    candidates = [(index, their_index[word]) for index, word in enumerate(ours)
+                  if our_counts[word] == 1 and word in their_index]
+    # Longest increasing subsequence of their indices, by patience sorting.
+    tails, tail_positions, previous = [], [], [None] * len(candidates)
+    for position, (_, their) in enumerate(candidates):
+        pile = bisect.bisect_left(tails, their)
+        previous[position] = tail_positions[pile - 1] if pile else None
+        if pile == len(tails):
+            tails.append(their)
+            tail_positions.append(position)
+        else:
+            tails[pile], tail_positions[pile] = their, position
+    anchors, position = [], tail_positions[-1] if tail_positions else None
+    while position is not None:
+        anchors.append(candidates[position])
+        position = previous[position]
+    return anchors[::-1]
+
+
+def matching_operations(ours, theirs, depth=0):
+    """Opcodes in SequenceMatcher's form: anchored on the words unique to both sides, the stretches
+    between anchors the same way in turn (words unique there), and SequenceMatcher's where none are."""
+    anchors = unique_anchors(ours, theirs) if depth < ANCHOR_DEPTH else []
+    if not anchors:
+        matcher = difflib.SequenceMatcher(None, ours, theirs, autojunk=False)
+        return [list(operation) for operation in matcher.get_opcodes()]
+    operations, our_start, their_start = [], 0, 0
+    for our_anchor, their_anchor in anchors + [(len(ours), len(theirs))]:
+        for tag, our_first, our_stop, their_first, their_stop in matching_operations(
+                ours[our_start:our_anchor], theirs[their_start:their_anchor], depth + 1):
+            operations.append([tag, our_start + our_first, our_start + our_stop,
+                               their_start + their_first, their_start + their_stop])
+        if our_anchor < len(ours):
+            operations.append(["equal", our_anchor, our_anchor + 1, their_anchor, their_anchor + 1])
+        our_start, their_start = our_anchor + 1, their_anchor + 1
+    return merge_operations(operations)
+
+
+def merge_operations(operations):
+    """Joins neighbouring opcodes of one kind: equal with equal, differences into one difference."""
+    merged = []
+    for operation in operations:
+        if operation[1] == operation[2] and operation[3] == operation[4]:
+            continue
+        if merged and (merged[-1][0] == "equal") == (operation[0] == "equal"):
+            last = merged[-1]
+            last[2], last[4] = operation[2], operation[4]
+            if last[0] != "equal":
+                last[0] = "replace" if last[1] < last[2] and last[3] < last[4] else last[0]
+        else:
+            merged.append(list(operation))
+    return merged
+
+
+def realign_short_matches(operations, ours, theirs):
+    """SequenceMatcher takes the longest equal stretch first, which among short repeated words (table
+    cells, numbers) can pair a word with the wrong copy and leave the rest unmatched. Stretches of
+    differences separated only by short equal runs are aligned again as a longest common subsequence."""
+    result, index = [], 0
+    while index < len(operations):
+        stop = index
+        if operations[index][0] != "equal":
+            while (stop + 2 < len(operations) and operations[stop + 1][2] - operations[stop + 1][1] < SHORT_MATCH
+                   and operations[stop + 2][0] != "equal"):
+                stop += 2
+        first, last = operations[index], operations[stop]
+        cells = (last[2] - first[1]) * (last[4] - first[3])
+        # Words missing on one side only (all inserts or all deletes) are already paired at best.
+        one_sided = len({operation[0] for operation in operations[index:stop + 1:2]}) == 1 and first[0] != "replace"
+        if one_sided or cells > COMMON_SUBSEQUENCE_LIMIT:
+            result.extend(operations[index:stop + 1])
+        else:
+            pairs = common_subsequence(ours[first[1]:last[2]], theirs[first[3]:last[4]])
+            for operation in operations_from_pairs(pairs, last[2] - first[1], last[4] - first[3]):
+                result.append([operation[0], operation[1] + first[1], operation[2] + first[1],
+                               operation[3] + first[3], operation[4] + first[3]])
+        index = stop + 1
+    return result
+
+
+def common_subsequence(ours, theirs):
+    """The pairs of indices of a longest common subsequence, and among those one that leaves the
+    fewest separate stretches unpaired (a missing line is one stretch, not words picked here and there)."""
+    rows, columns = len(ours) + 1, len(theirs) + 1
+    unreachable = -(1 << 60)
+    pair_score = rows + columns  # one more pair outweighs any number of stretches
+    # Best score of aligning ours[i:] with theirs[j:] after a pair, in our stretch, in their stretch.
+    after_pair = [[0] * columns for _ in range(rows)]
+    in_ours = [[0] * columns for _ in range(rows)]
+    in_theirs = [[0] * columns for _ in range(rows)]
+    for i in range(rows - 1, -1, -1):
+        for j in range(columns - 1, -1, -1):
+            if i == rows - 1 and j == columns - 1:
+                continue
+            pair = (pair_score + after_pair[i + 1][j + 1] if i < rows - 1 and j < columns - 1
+                    and ours[i] == theirs[j] else unreachable)
+            skip_ours = in_ours[i + 1][j] if i < rows - 1 else unreachable
+            skip_theirs = in_theirs[i][j + 1] if j < columns - 1 else unreachable
+            after_pair[i][j] = max(pair, skip_ours - 1, skip_theirs - 1)
+            in_ours[i][j] = max(pair, skip_ours, skip_theirs - 1)
+            in_theirs[i][j] = max(pair, skip_ours - 1, skip_theirs)
+    pairs, i, j, table = [], 0, 0, after_pair
+    while i < rows - 1 and j < columns - 1:
+        score = table[i][j]
+        if ours[i] == theirs[j] and score == pair_score + after_pair[i + 1][j + 1]:
+            pairs.append((i, j))
+            i, j, table = i + 1, j + 1, after_pair
+        elif score == in_ours[i + 1][j] - (table is not in_ours):
+            i, table = i + 1, in_ours
+        else:
+            j, table = j + 1, in_theirs
+    return pairs
+
+
+def operations_from_pairs(pairs, our_stop, their_stop):
+    """Opcodes in SequenceMatcher's form from increasing matched pairs of indices."""
+    operations, i, j = [], 0, 0
+    for our_index, their_index in pairs + [(our_stop, their_stop)]:
+        if (our_index, their_index) != (i, j):
+            tag = "replace" if our_index > i and their_index > j else "delete" if our_index > i else "insert"
+            operations.append([tag, i, our_index, j, their_index])
+        if our_index < our_stop:
+            if operations and operations[-1][0] == "equal":
+                operations[-1][2] += 1
+                operations[-1][4] += 1
+            else:
+                operations.append(["equal", our_index, our_index + 1, their_index, their_index + 1])
+        i, j = our_index + 1, their_index + 1
+    return operations
 
 
 def join_split_gaps(operations, ours, theirs):
@@ -414,140 +528,26 @@ def slide_gaps(operations, ours, theirs):
         after[3] += shift
 
 
-def common_subsequence(ours, theirs):
-    """The pairs of indices of a longest common subsequence, and among those one that leaves the
-    fewest separate stretches unpaired (a missing line is one stretch, not words picked here and there)."""
-    rows, columns = len(ours) + 1, len(theirs) + 1
-    unreachable = -(1 << 60)
-    pair_score = rows + columns  # one more pair outweighs any number of stretches
-    # Best score of aligning ours[i:] with theirs[j:] after a pair, in our stretch, in their stretch.
-    after_pair = [[0] * columns for _ in range(rows)]
-    in_ours = [[0] * columns for _ in range(rows)]
-    in_theirs = [[0] * columns for _ in range(rows)]
-    for i in range(rows - 1, -1, -1):
-        for j in range(columns - 1, -1, -1):
-            if i == rows - 1 and j == columns - 1:
-                continue
-            pair = (pair_score + after_pair[i + 1][j + 1] if i < rows - 1 and j < columns - 1
-                    and ours[i] == theirs[j] else unreachable)
-            skip_ours = in_ours[i + 1][j] if i < rows - 1 else unreachable
-            skip_theirs = in_theirs[i][j + 1] if j < columns - 1 else unreachable
-            after_pair[i][j] = max(pair, skip_ours - 1, skip_theirs - 1)
-            in_ours[i][j] = max(pair, skip_ours, skip_theirs - 1)
-            in_theirs[i][j] = max(pair, skip_ours - 1, skip_theirs)
-    pairs, i, j, table = [], 0, 0, after_pair
-    while i < rows - 1 and j < columns - 1:
-        score = table[i][j]
-        if ours[i] == theirs[j] and score == pair_score + after_pair[i + 1][j + 1]:
-            pairs.append((i, j))
-            i, j, table = i + 1, j + 1, after_pair
-        elif score == in_ours[i + 1][j] - (table is not in_ours):
-            i, table = i + 1, in_ours
-        else:
-            j, table = j + 1, in_theirs
-    return pairs
-
-
-def operations_from_pairs(pairs, our_stop, their_stop):
-    """Opcodes in SequenceMatcher's form from increasing matched pairs of indices."""
-    operations, i, j = [], 0, 0
-    for our_index, their_index in pairs + [(our_stop, their_stop)]:
-        if (our_index, their_index) != (i, j):
-            tag = "replace" if our_index > i and their_index > j else "delete" if our_index > i else "insert"
-            operations.append([tag, i, our_index, j, their_index])
-        if our_index < our_stop:
-            if operations and operations[-1][0] == "equal":
-                operations[-1][2] += 1
-                operations[-1][4] += 1
-            else:
-                operations.append(["equal", our_index, our_index + 1, their_index, their_index + 1])
-        i, j = our_index + 1, their_index + 1
-    return operations
-
-
-def realign_short_matches(operations, ours, theirs):
-    """SequenceMatcher takes the longest equal stretch first, which among short repeated words (table
-    cells, numbers) can pair a word with the wrong copy and leave the rest unmatched. Stretches of
-    differences separated only by short equal runs are aligned again as a longest common subsequence."""
-    result, index = [], 0
-    while index < len(operations):
-        stop = index
-        if operations[index][0] != "equal":
-            while (stop + 2 < len(operations) and operations[stop + 1][2] - operations[stop + 1][1] < SHORT_MATCH
-                   and operations[stop + 2][0] != "equal"):
-                stop += 2
-        first, last = operations[index], operations[stop]
-        cells = (last[2] - first[1]) * (last[4] - first[3])
-        # Words missing on one side only (all inserts or all deletes) are already paired at best.
-        one_sided = len({operation[0] for operation in operations[index:stop + 1:2]}) == 1 and first[0] != "replace"
-        if one_sided or cells > COMMON_SUBSEQUENCE_LIMIT:
-            result.extend(operations[index:stop + 1])
-        else:
-            pairs = common_subsequence(ours[first[1]:last[2]], theirs[first[3]:last[4]])
-            for operation in operations_from_pairs(pairs, last[2] - first[1], last[4] - first[3]):
-                result.append([operation[0], operation[1] + first[1], operation[2] + first[1],
-                               operation[3] + first[3], operation[4] + first[3]])
-        index = stop + 1
-    return result
-
-
-def unique_anchors(ours, theirs):
-    """Pairs of indices of the words found exactly once on each side, the longest run of them in the
-    same order on both (so a passage the document repeats cannot pair with the wrong copy)."""
-    our_counts, their_counts = collections.Counter(ours), collections.Counter(theirs)
-    their_index = {word: index for index, word in enumerate(theirs) if their_counts[word] == 1}
-    candidates = [(index, their_index[word]) for index, word in enumerate(ours)
-                  if our_counts[word] == 1 and word in their_index]
-    # Longest increasing subsequence of their indices, by patience sorting.
-    tails, tail_positions, previous = [], [], [None] * len(candidates)
-    for position, (_, their) in enumerate(candidates):
-        pile = bisect.bisect_left(tails, their)
-        previous[position] = tail_positions[pile - 1] if pile else None
-        if pile == len(tails):
-            tails.append(their)
-            tail_positions.append(position)
-        else:
-            tails[pile], tail_positions[pile] = their, position
-    anchors, position = [], tail_positions[-1] if tail_positions else None
-    while position is not None:
-        anchors.append(candidates[position])
-        position = previous[position]
-    return anchors[::-1]
-
-
-def merge_operations(operations):
-    """Joins neighbouring opcodes of one kind: equal with equal, differences into one difference."""
-    merged = []
-    for operation in operations:
-        if operation[1] == operation[2] and operation[3] == operation[4]:
-            continue
-        if merged and (merged[-1][0] == "equal") == (operation[0] == "equal"):
-            last = merged[-1]
-            last[2], last[4] = operation[2], operation[4]
-            if last[0] != "equal":
-                last[0] = "replace" if last[1] < last[2] and last[3] < last[4] else last[0]
-        else:
-            merged.append(list(operation))
-    return merged
-
-
-def matching_operations(ours, theirs, depth=0):
-    """Opcodes in SequenceMatcher's form: anchored on the words unique to both sides, the stretches
-    between anchors the same way in turn (words unique there), and SequenceMatcher's where none are."""
-    anchors = unique_anchors(ours, theirs) if depth < ANCHOR_DEPTH else []
-    if not anchors:
-        matcher = difflib.SequenceMatcher(None, ours, theirs, autojunk=False)
-        return [list(operation) for operation in matcher.get_opcodes()]
-    operations, our_start, their_start = [], 0, 0
-    for our_anchor, their_anchor in anchors + [(len(ours), len(theirs))]:
-        for tag, our_first, our_stop, their_first, their_stop in matching_operations(
-                ours[our_start:our_anchor], theirs[their_start:their_anchor], depth + 1):
-            operations.append([tag, our_start + our_first, our_start + our_stop,
-                               their_start + their_first, their_start + their_stop])
-        if our_anchor < len(ours):
-            operations.append(["equal", our_anchor, our_anchor + 1, their_anchor, their_anchor + 1])
-        our_start, their_start = our_anchor + 1, their_anchor + 1
-    return merge_operations(operations)
+def align_letters(ours, theirs):
+    """Aligns two stretches of words the word-by-word alignment could not pair, letter by letter, so
+    that a word cut in two on one side ("true," against "true" ","), still lines up. Maps the index of
+    each of our words whose last letter has a counterpart to (their word, whether that letter ends it)."""
+    our_text, their_text = "".join(ours), "".join(theirs)
+    if max(len(our_text), len(their_text)) > CHARACTER_ALIGNMENT_LIMIT:
+        return {}
+    owner = []
+    for index, word in enumerate(theirs):
+        owner.extend((index, offset == len(word) - 1) for offset in range(len(word)))
+    letters = {}
+    for block in difflib.SequenceMatcher(None, our_text, their_text, autojunk=False).get_matching_blocks():
+        for offset in range(block.size):
+            letters[block.a + offset] = block.b + offset
+    mapping, last_letter = {}, -1
+    for index, word in enumerate(ours):
+        last_letter += len(word)
+        if last_letter in letters:
+            mapping[index] = owner[letters[last_letter]]
+    return mapping
 
 
 def align(ours, theirs):
