@@ -5,11 +5,14 @@
 #include "core/unicode_text.h"
 #include "formats/document_file_service.h"
 #include "formats/document_formats_registry.h"
+#include "layout/pages/document_formatter.h"
+#include "layout/pages/document_layout_dump.h"
 #include "model/document_dump.h"
 #include "model/document_model.h"
 #include "model/fields/field_updater.h"
 #include "model/story/piece_table.h"
 #include "platform/codecs/standard_image_codec.h"
+#include "tools/layout_font_measurer.h"
 
 #include <charconv>
 #include <optional>
@@ -32,6 +35,9 @@ constexpr const char* kUsage =
     "      after reading, as the editor's update-all-fields does.\n"
     "  velmo dump FILE [--from-encoding CODEPAGE] [--update-fields]\n"
     "      Prints the document model of FILE: sections, paragraphs and runs.\n"
+    "  velmo layout IN [--json]\n"
+    "      Lays IN out on pages and prints one line per row: page, top, left, height and\n"
+    "      text (twips). --json prints the rows with their boxes as JSON instead.\n"
     "  velmo --help\n"
     "      Prints this text.\n"
     "\n"
@@ -52,6 +58,7 @@ struct Options {
     std::optional<core::Encoding> encoding;
     std::optional<core::Encoding> fromEncoding;
     bool updateFields = false;
+    bool json = false;
 };
 
 class UsageError {
@@ -94,6 +101,8 @@ Options parseOptions(const std::vector<std::string>& arguments, size_t first)
             options.fromEncoding = parseCodePage(argument, value());
         else if (argument == "--update-fields")
             options.updateFields = true;
+        else if (argument == "--json")
+            options.json = true;
         else if (argument.size() > 1 && argument[0] == '-')
             throw UsageError("unknown option " + argument);
         else
@@ -159,6 +168,25 @@ ExitCode dump(const Options& options, std::ostream& out, std::ostream& err)
     return ExitCode::Ok;
 }
 
+ExitCode layOut(const Options& options, std::ostream& out, std::ostream& err)
+{
+    if (options.positional.size() != 1)
+        throw UsageError("layout takes one file");
+    model::DocumentModel document(nullptr, &imageCodec());
+    try {
+        load(document, options.positional[0], options);
+    } catch (const core::EditorException& error) {
+        err << "velmo: cannot read " << error.what() << "\n";
+        return ExitCode::CannotRead;
+    }
+    const auto measurer = createLayoutFontMeasurer();
+    layout::DocumentFormatter formatter(document, *measurer);
+    const layout::DocumentLayout laidOut = formatter.format();
+    out << (options.json ? layout::dumpLayoutJson(laidOut, document.mainPieceTable())
+                         : layout::dumpLayoutText(laidOut, document.mainPieceTable()));
+    return ExitCode::Ok;
+}
+
 } // namespace
 
 ExitCode runVelmo(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err)
@@ -176,6 +204,8 @@ ExitCode runVelmo(const std::vector<std::string>& arguments, std::ostream& out, 
             return convert(options, err);
         if (command == "dump")
             return dump(options, out, err);
+        if (command == "layout")
+            return layOut(options, out, err);
         throw UsageError("unknown command '" + command + "'");
     } catch (const UsageError& error) {
         err << "velmo: " << error.message() << "\n\n" << kUsage;

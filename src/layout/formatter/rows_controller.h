@@ -1,0 +1,127 @@
+#pragma once
+
+#include "layout/boxes/paragraph_box_collection.h"
+#include "layout/boxes/row.h"
+#include "layout/formatter/tabs_controller.h"
+#include "layout/spacing/line_spacing_calculator.h"
+#include "model/formatting/paragraph_formatting_info.h"
+#include "model/formatting/tab_formatting_info.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace velmo::model {
+class DocumentModelUnitToLayoutUnitConverter;
+}
+
+namespace velmo::layout {
+
+class IColumnHost;
+class IFontMeasurer;
+
+/// What the rows controller needs of a paragraph, resolved by whoever walks the story.
+struct ParagraphLayoutSettings {
+    model::ParagraphFormattingInfo formatting;
+    model::TabFormattingInfo tabs;
+    int32_t columnLeft = 0;   // layout units, page coordinates
+    int32_t columnRight = 0;
+    int32_t spacingBefore = 0; // layout units, with contextual spacing applied
+    int32_t spacingAfter = 0;
+    int32_t defaultTabWidth = 720; // twips
+    bool inTableCell = false;
+    bool hyphenate = false; // the document hyphenates and the paragraph does not suppress it
+};
+
+/// Builds the rows of one paragraph after another: row bounds from the paragraph's indents,
+/// boxes placed left to right, tab stops, row heights under the paragraph's line-spacing rule,
+/// paragraph spacing and line numbers. Finished rows go to the column host.
+class RowsController {
+public:
+    /// The host, measurer and converter outlive the controller.
+    RowsController(IColumnHost& host, const IFontMeasurer& measurer, const model::DocumentModelUnitToLayoutUnitConverter& converter);
+
+    void beginParagraph(const ParagraphBoxCollection& collection, const ParagraphLayoutSettings& settings);
+    /// Adds the spacing after to the paragraph's last row.
+    void endParagraph();
+    /// A paragraph that opens with a page or column break keeps no spacing before.
+    void resetSpacingBefore() noexcept;
+    /// Line numbers start at `start` and show on every `step`-th row (none for a step of 0).
+    void setLineNumbering(int32_t start, int32_t step) noexcept
+    {
+        lineNumber_ = start;
+        lineNumberStep_ = step;
+    }
+
+    [[nodiscard]] const Row& currentRow() const noexcept { return row_; }
+    [[nodiscard]] int32_t boxCount() const noexcept { return static_cast<int32_t>(row_.boxes.size()); }
+    [[nodiscard]] int32_t currentX() const noexcept { return x_; }
+    [[nodiscard]] int32_t rowHeight() const noexcept { return rowHeight_; }
+    /// Whether a box this wide still fits the row (always, while overflow is allowed up to the
+    /// paper's edge after a stop beyond the right indent, as long as it ends before that edge).
+    [[nodiscard]] bool canFitBox(int32_t width) const noexcept { return int64_t{x_} + width <= effectiveRight(); }
+    [[nodiscard]] int32_t maxBoxWidth() const noexcept;
+    [[nodiscard]] bool haveAvailableSpaceInRow() const noexcept { return x_ < effectiveRight(); }
+
+    /// Appends the characters startText..endText (inclusive) of `source` as a box `width` wide.
+    void addBox(const Box& source, int32_t startText, int32_t endText, int32_t width);
+    /// Appends a hyphen in the font of `preceding`, whose last character it follows.
+    void addHyphenBox(const Box& preceding);
+    /// The next tab stop from the current position; pending aligned tabs are expanded first.
+    [[nodiscard]] TabStop nextTab();
+    void addTabBox(const Box& source, const TabStop& stop);
+    /// Places the list marker at the start of the paragraph's first row.
+    void addNumberingListBox();
+    /// Drops the row's boxes from `count` on.
+    void rollbackTo(int32_t count);
+    /// Removes a tab ending the row when the row has room and keeps other boxes.
+    [[nodiscard]] bool tryToRemoveLastTabBox();
+    /// Finishes the current row, hands it to the host and starts the next one below it.
+    void endRow();
+    /// Puts a section mark that forms a paragraph of its own at the end of the previous row;
+    /// false when there is no previous row to take it.
+    [[nodiscard]] bool appendToPreviousRow(const Box& sectionMark);
+    void startNextPage();
+    void startNextColumn();
+
+private:
+    [[nodiscard]] int64_t effectiveRight() const noexcept { return suppressOverflow_ ? overflowRight_ : paragraphRight_; }
+    void initRow(int32_t indent);
+    void updateRowHeight(const Box& box);
+    void recomputeRowHeight();
+    void expandLastAlignedTab();
+    [[nodiscard]] int32_t decimalPointX(int32_t firstBox) const;
+    void placeBoxesVertically(Row& row) const;
+    void setLeaderCount(Box& tabBox, model::TabLeaderType leader) const;
+
+    IColumnHost& host_;
+    const IFontMeasurer& measurer_;
+    const model::DocumentModelUnitToLayoutUnitConverter& converter_;
+    const ParagraphBoxCollection* collection_ = nullptr; // the paragraph being formatted
+    model::ParagraphFormattingInfo formatting_;
+    std::unique_ptr<LineSpacingCalculatorBase> lineSpacing_;
+    TabsController tabs_;
+    Row row_;
+    bool inTableCell_ = false;
+    int32_t x_ = 0;
+    int32_t contentStartX_ = 0; // where boxes start: the row's left, or after the list marker
+    int32_t paragraphLeft_ = 0;
+    int32_t paragraphRight_ = 0;
+    int32_t firstRowIndent_ = 0;
+    int32_t spacingAfter_ = 0;
+    int32_t currentY_ = 0;
+    int32_t maxAscentAndFree_ = 0;
+    int32_t maxDescent_ = 0;
+    int32_t maxPictureHeight_ = 0;
+    int32_t rowHeight_ = 0;
+    int32_t heightRunIndex_ = -1; // the run whose fonts the height last took in
+    bool suppressOverflow_ = false;
+    int32_t suppressedFromBox_ = 0;
+    int64_t overflowRight_ = 0;
+    int32_t lineNumber_ = 1;
+    int32_t lineNumberStep_ = 0;
+    int32_t previousSpacingAfter_ = 0;
+    bool previousSpacingAfterRecorded_ = false;
+    bool paragraphHasRow_ = false;
+};
+
+} // namespace velmo::layout
