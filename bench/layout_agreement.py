@@ -44,10 +44,6 @@ SOFFICE_SECONDS_PER_FILE = 120
 VELMO_SECONDS = 300
 # The exit status when a program the comparison needs is missing (what ctest counts as skipped).
 SKIPPED = 77
-# Lines of one page whose bottoms differ by less than this (in points) sit on the same baseline.
-SAME_LINE_TOLERANCE = 1.0
-# A list marker stands at most this far (in points) left of its text.
-MARKER_GAP = 72.0
 XHTML = "{http://www.w3.org/1999/xhtml}"
 
 
@@ -58,18 +54,22 @@ class Line:
     words: list
     compared: bool = True
     final: bool = False
+    paragraph: int = -1
 
 
 @dataclass
 class Figures:
-    """Counts of compared lines, all of them and without paragraph-final ones."""
+    """Counts of compared lines, all of them and without paragraph-final ones, and of the ways ours
+    disagree: a last word LibreOffice does not have, a row that ends earlier or later where the row
+    before it agreed, and a row that follows a disagreeing row of its paragraph."""
     lines: int = 0
     agreeing: int = 0
-    unmatched: int = 0
     inner_lines: int = 0
     inner_agreeing: int = 0
+    unmatched: int = 0
     earlier: int = 0
     later: int = 0
+    following: int = 0
 
     def add(self, other):
         for name in vars(self):
@@ -81,6 +81,7 @@ class Disagreement:
     ours: Line
     theirs: Line
     reason: str
+    following: bool
 
 
 @dataclass
@@ -176,60 +177,52 @@ def libreoffice_pdfs(paths, cache):
 
 
 @dataclass
-class PlacedLine:
-    """A line as pdftotext gives it, with its horizontal extent and bottom in points."""
+class Piece:
+    """A line as pdftotext gives it, with its box in points; a printed line may be cut into several."""
     words: list
     left: float
-    right: float
+    top: float
     bottom: float
     final: bool
 
-    def continues(self, other):
-        """True when this line sits on the other's baseline, to its right."""
-        return abs(self.bottom - other.bottom) < SAME_LINE_TOLERANCE and self.left >= other.right
+    def shares_line_with(self, other):
+        """True when the two overlap vertically by at least half the lower one's height."""
+        overlap = min(self.bottom, other.bottom) - max(self.top, other.top)
+        return overlap >= 0.5 * min(self.bottom - self.top, other.bottom - other.top)
 
 
-def placed_lines(page):
-    """The page's lines in pdftotext's reading order; the last line of each block is final."""
-    lines = []
+def pieces(page):
+    """The page's lines as pdftotext finds them; the last line of each of its blocks is final."""
+    found = []
     for block in page.iter(XHTML + "block"):
         block_lines = []
         for line in block.iter(XHTML + "line"):
             words = [word.text for word in line.iter(XHTML + "word") if word.text]
             if words:
-                block_lines.append(PlacedLine(words, float(line.get("xMin")), float(line.get("xMax")),
-                                              float(line.get("yMax")), final=False))
+                block_lines.append(Piece(words, float(line.get("xMin")), float(line.get("yMin")),
+                                         float(line.get("yMax")), final=False))
         if block_lines:
             block_lines[-1].final = True
-        lines.extend(block_lines)
-    return lines
+        found.extend(block_lines)
+    return found
 
 
-def join_pieces(lines):
-    """Joins what pdftotext cut out of one printed line: a lone list marker it reads apart from its
-    text (it goes in front of the first line on its baseline to its right, within an inch), and pieces
-    on one baseline that follow each other (cut at a large gap or a tab)."""
-    markers_placed = []
-    for index, line in enumerate(lines):
-        if line is None:
-            continue
-        if len(line.words) == 1:
-            text = next((later for later in lines[index + 1:] if later is not None and later.continues(line)
-                         and later.left - line.right < MARKER_GAP), None)
-            if text is not None:
-                text.words[:0] = line.words
-                text.left = line.left
-                lines[index] = None
-                continue
-        markers_placed.append(line)
-    joined = []
-    for line in markers_placed:
-        if joined and line.continues(joined[-1]):
-            joined[-1].words.extend(line.words)
-            joined[-1].right, joined[-1].final = line.right, line.final
+def printed_lines(page):
+    """The page's printed lines from top to bottom, each the pieces on it from left to right.
+    pdftotext's own reading order puts a list marker, a stretch of code or a tab's text in blocks of
+    their own, read out of order; the price of the picture's order is that the columns of a page set
+    in columns (rare in the corpus) come interleaved."""
+    lines = []
+    for piece in sorted(pieces(page), key=lambda piece: (piece.top + piece.bottom, piece.left)):
+        if lines and piece.shares_line_with(lines[-1][-1]):
+            lines[-1].append(piece)
         else:
-            joined.append(line)
-    return joined
+            lines.append([piece])
+    printed = []
+    for line in lines:
+        line.sort(key=lambda piece: piece.left)
+        printed.append(([word for piece in line for word in piece.words], line[-1].final))
+    return printed
 
 
 def libreoffice_lines(pdf):
@@ -239,8 +232,7 @@ def libreoffice_lines(pdf):
     root = ElementTree.fromstring(output)
     lines = []
     for page_number, page in enumerate(root.iter(XHTML + "page"), start=1):
-        lines.extend(Line(page=page_number, words=line.words, final=line.final)
-                     for line in join_pieces(placed_lines(page)))
+        lines.extend(Line(page=page_number, words=words, final=final) for words, final in printed_lines(page))
     return lines
 
 
@@ -264,7 +256,7 @@ def rows_from_layout(layout):
         for row in page.get("rows", []):
             compared = row.get("alignment") in COMPARED_ALIGNMENTS and not row.get("inTable", False)
             rows.append(Line(page=page_number, words=row.get("text", "").split(), compared=compared,
-                             final=bool(row.get("lastRow", False))))
+                             final=bool(row.get("lastRow", False)), paragraph=row.get("paragraph", -1)))
     return rows
 
 
@@ -575,13 +567,16 @@ def compare(our_lines, their_lines):
 
     comparison = Comparison()
     figures = comparison.figures
+    previous_paragraph, previous_agreed = None, True
     for line, words in zip(our_lines, ours.lines):
         if not line.compared or not words:
             continue
         figures.lines += 1
         figures.inner_lines += not line.final
         their_end, at_word_end = mapping.get(words[-1], (None, False))
-        if at_word_end and their_end in theirs.ends:
+        following = line.paragraph == previous_paragraph and not previous_agreed
+        previous_paragraph, previous_agreed = line.paragraph, at_word_end and their_end in theirs.ends
+        if previous_agreed:
             figures.agreeing += 1
             figures.inner_agreeing += not line.final
             continue
@@ -596,12 +591,13 @@ def compare(our_lines, their_lines):
             # Our row holds more words than their line up to our end only when it started a line earlier.
             words_up_to_end = their_end - their_words[0] + 1
             if len(words) <= words_up_to_end:
-                figures.earlier += 1
                 reason = f"ours ends {their_words[-1] - their_end + (not at_word_end)} word(s) earlier"
+                figures.earlier += not following
             else:
-                figures.later += 1
                 reason = f"ours ends {words_up_to_end - (not at_word_end)} word(s) later"
-        comparison.disagreements.append(Disagreement(ours=line, theirs=their_line, reason=reason))
+                figures.later += not following
+            figures.following += following
+        comparison.disagreements.append(Disagreement(ours=line, theirs=their_line, reason=reason, following=following))
     return comparison
 
 
@@ -617,15 +613,17 @@ def figures_row(name, figures):
     return (f"{figures.lines:7d} {figures.agreeing:7d} {percent(figures.agreeing, figures.lines)}  "
             f"{figures.inner_lines:7d} {figures.inner_agreeing:7d} "
             f"{percent(figures.inner_agreeing, figures.inner_lines)}  {figures.unmatched:6d} "
-            f"{figures.earlier:6d} {figures.later:6d}  {name}")
+            f"{figures.earlier:7d} {figures.later:6d} {figures.following:6d}  {name}")
 
 
-HEADER = ("  lines   agree      %     inner   agree      %     unmat. earlier later  file\n"
-          "  (all lines compared)    (without paragraph-final lines)")
+HEADER = """\
+     all compared rows    without paragraph-final     where ours disagree
+  rows   agree       %     rows   agree       %    unmat. earlier later  after  file"""
 
 
 def print_details(name, disagreements, count):
-    for item in disagreements[:count]:
+    """Prints the first disagreements that do not just follow one in the row before."""
+    for item in [item for item in disagreements if not item.following][:count]:
         print(f"  {name}: {item.reason}")
         print(f"    ours   p{item.ours.page}: {' '.join(item.ours.words)}")
         print(f"    theirs p{item.theirs.page}: {' '.join(item.theirs.words)}")
@@ -641,7 +639,8 @@ def parse_arguments():
     parser.add_argument("--cache", default=os.path.join(ROOT, "build", "layout-agreement-cache"),
                         help="folder for LibreOffice's PDFs, kept between runs")
     parser.add_argument("--details", type=int, default=0, metavar="N",
-                        help="print the first N disagreements of each file")
+                        help="print the first N disagreements of each file (not counting rows that "
+                        "follow a disagreeing row of their paragraph)")
     parser.add_argument("--self-check", action="store_true",
                         help="compare LibreOffice's lines with rows made of them: as they are (must "
                         "agree 100%%) and with words moved (exactly those rows must disagree)")
