@@ -255,7 +255,11 @@ def rows_from_layout(layout):
     for page_number, page in enumerate(layout.get("pages", []), start=1):
         for row in page.get("rows", []):
             compared = row.get("alignment") in COMPARED_ALIGNMENTS and not row.get("inTable", False)
-            rows.append(Line(page=page_number, words=row.get("text", "").split(), compared=compared,
+            # A numbering marker is a box of its own, outside the row's text; LibreOffice prints it.
+            markers = [box.get("text", "") for box in row.get("boxes", [])
+                       if box.get("kind", "").startswith("NumberingList")]
+            words = " ".join(markers + [row.get("text", "")]).split()
+            rows.append(Line(page=page_number, words=words, compared=compared,
                              final=bool(row.get("lastRow", False)), paragraph=row.get("paragraph", -1)))
     return rows
 
@@ -264,7 +268,8 @@ def layout_from_lines(lines, move_words=False):
     """A layout in the shape `velmo layout --json` writes, made of LibreOffice's own lines (each of
     its blocks a paragraph), every fifth line left out as a header, footer or table line missing on
     one side would be. With move_words, the last word of every third kept row that is not
-    paragraph-final moves to the front of the next row. Gives the layout and how many rows changed."""
+    paragraph-final moves to the front of the next row (where both it and the rest of the row have
+    something to compare). Gives the layout and how many rows changed."""
     pages, rows = [], []
     paragraph, first = 0, True
     for index, line in enumerate(lines):
@@ -278,7 +283,9 @@ def layout_from_lines(lines, move_words=False):
         paragraph, first = (paragraph + 1, True) if line.final else (paragraph, False)
     moved = 0
     for index, row in enumerate(rows[:-1]):
-        if move_words and index % 3 == 0 and not row["lastRow"] and len(row["words"]) > 1:
+        words = row["words"]
+        if (move_words and index % 3 == 0 and not row["lastRow"] and word_tokens(words[-1])
+                and any(map(word_tokens, words[:-1]))):
             rows[index + 1]["words"].insert(0, row["words"].pop())
             moved += 1
     for row in rows:
@@ -289,7 +296,7 @@ def layout_from_lines(lines, move_words=False):
 # ---------------------------------------------------------------------------------------------
 # Comparison
 
-IGNORED_CHARACTERS = dict.fromkeys(map(ord, "\u00ad\u200b\u200c\u200d\u2060\ufeff\ufffc"))
+TOKEN = re.compile(r"\w+|[^\w\s]")
 # Unmatched stretches longer than this (in characters, on each side) are not aligned letter by letter.
 CHARACTER_ALIGNMENT_LIMIT = 2000
 # Equal runs shorter than this (in words) between differences are aligned again, word by word, as
@@ -300,15 +307,20 @@ ANCHOR_DEPTH = 6
 COMMON_SUBSEQUENCE_LIMIT = 1_000_000
 
 
-def word_key(word):
-    """What two spellings of one word have in common: ligatures split, case and invisible marks gone."""
-    return unicodedata.normalize("NFKC", word).translate(IGNORED_CHARACTERS).casefold()
+def word_tokens(word):
+    """What is compared of a printed word: its runs of letters and digits and each other character
+    on its own (pdftotext cuts "records)." where the font changes, our rows at spaces only), with
+    ligatures split, case folded and invisible characters (soft hyphens, controls, object marks and
+    private-use symbol codes) left out."""
+    text = "".join(character for character in unicodedata.normalize("NFKC", word).casefold()
+                   if unicodedata.category(character)[0] != "C" and character != "\ufffc")
+    return TOKEN.findall(text)
 
 
 @dataclass
 class WordStream:
-    """All words of a list of lines in order (as keys), each line's range of word indices, and the
-    indices of the words that start and end a line."""
+    """All words of a list of lines in order (as tokens), each line's range of token indices, and the
+    indices of the tokens that start and end a line."""
     words: list
     lines: list
     starts: set
@@ -319,7 +331,7 @@ def word_stream(lines):
     words, ranges = [], []
     for line in lines:
         first = len(words)
-        words.extend(key for key in map(word_key, line.words) if key)
+        words.extend(token for word in line.words for token in word_tokens(word))
         ranges.append(range(first, len(words)))
     return WordStream(words, ranges, {r[0] for r in ranges if r}, {r[-1] for r in ranges if r})
 
@@ -350,8 +362,11 @@ def unique_anchors(ours, theirs):
 
 def matching_operations(ours, theirs, depth=0):
     """Opcodes in SequenceMatcher's form: anchored on the words unique to both sides, the stretches
-    between anchors the same way in turn (words unique there), and SequenceMatcher's where none are."""
+    between anchors the same way in turn (words unique there); where none are, a longest common
+    subsequence, or for long stretches SequenceMatcher's opcodes."""
     anchors = unique_anchors(ours, theirs) if depth < ANCHOR_DEPTH else []
+    if not anchors and len(ours) * len(theirs) <= COMMON_SUBSEQUENCE_LIMIT:
+        return operations_from_pairs(common_subsequence(ours, theirs), len(ours), len(theirs))
     if not anchors:
         matcher = difflib.SequenceMatcher(None, ours, theirs, autojunk=False)
         return [list(operation) for operation in matcher.get_opcodes()]
@@ -681,12 +696,12 @@ def main():
     print("our rows:", "LibreOffice's own lines (self-check)" if arguments.self_check else arguments.velmo)
     print(HEADER)
     total = Figures()
-    failures = 0
+    failures = without_pdf = 0
     for path in inputs:
         name = display_name(path)
         if pdfs[path] is None:
             print(f"  LibreOffice made no PDF (a .failed file in the cache keeps it from trying again): {name}")
-            failures += 1
+            without_pdf += 1
             continue
         try:
             theirs = libreoffice_lines(pdfs[path])
@@ -703,7 +718,8 @@ def main():
             failures += 1
             continue
         total.add(figures)
-    print(figures_row(f"TOTAL ({len(inputs) - failures} file(s), {failures} failed)", total))
+    compared = len(inputs) - failures - without_pdf
+    print(figures_row(f"TOTAL ({compared} file(s); {failures} failed, {without_pdf} without a PDF)", total))
     if arguments.self_check and (failures or total.lines == 0):
         sys.exit(1)
 
