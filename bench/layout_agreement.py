@@ -6,7 +6,9 @@ its lines; `velmo layout IN --json` gives our rows. Both are the same text, so t
 aligned word by word (a header, footer or table line present on one side only does not shift the rest).
 A row of a left-aligned or justified paragraph outside tables agrees when the word that ends it also
 ends one of LibreOffice's lines. Paragraph-final rows agree almost by construction, so the figures are
-given with and without them.
+given with and without them. Disagreeing rows are counted as: "unmat." (the row's last word is not in
+LibreOffice's text), "earlier" and "later" (the row ends before or after LibreOffice's line where the
+row before it agreed) and "after" (rows that follow a disagreeing row of their paragraph).
 
 Run from the checkout after building velmo (scripts/build.sh --target velmo); needs soffice and
 pdftotext (poppler-utils), and the metric-compatible fonts (Carlito, Caladea, Liberation) on both sides:
@@ -606,10 +608,12 @@ def compare(our_lines, their_lines):
             # Our row holds more words than their line up to our end only when it started a line earlier.
             words_up_to_end = their_end - their_words[0] + 1
             if len(words) <= words_up_to_end:
-                reason = f"ours ends {their_words[-1] - their_end + (not at_word_end)} word(s) earlier"
+                rest = " ".join(theirs.words[their_end + at_word_end:their_words[-1] + 1])
+                reason = f"ours ends earlier; LibreOffice's line goes on with: {rest}"
                 figures.earlier += not following
             else:
-                reason = f"ours ends {words_up_to_end - (not at_word_end)} word(s) later"
+                carried = " ".join(theirs.words[their_words[0]:their_end + 1])
+                reason = f"ours ends later; LibreOffice carries to its next line: {carried}"
                 figures.later += not following
             figures.following += following
         comparison.disagreements.append(Disagreement(ours=line, theirs=their_line, reason=reason, following=following))
