@@ -10,6 +10,7 @@ packages=(
   libssl-dev # base64 of data: URIs and protection settings, protection password hashes (later TLS for the version check)
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   unzip # only a test oracle: the ZIP writer's packages must pass `unzip -t`
+  poppler-utils # only a test oracle: pdftotext gives LibreOffice's lines to compare our line breaks with
   python3-docx # only a test oracle: paragraph texts of the DOCX corpus, read independently
   libxml2-utils # only a test oracle: xmllint checks every part our DOCX writer emits
   libreoffice-writer-nogui # only a test oracle: LibreOffice reads our DOCX output of the corpus
