@@ -218,27 +218,8 @@ ExitCode dump(const Options& options, std::ostream& out, std::ostream& err)
     return ExitCode::Ok;
 }
 
-ExitCode layOut(const Options& options, std::ostream& out, std::ostream& err)
-{
-    if (options.positional.size() != 1)
-        throw UsageError("layout takes one file");
-    model::DocumentModel document(nullptr, &imageCodec());
-    try {
-        load(document, options.positional[0], options);
-    } catch (const core::EditorException& error) {
-        err << "velmo: cannot read " << error.what() << "\n";
-        return ExitCode::CannotRead;
-    }
-    const auto measurer = createLayoutFontMeasurer();
-    layout::DocumentFormatter formatter(document, *measurer);
-    const layout::DocumentLayout laidOut = formatter.format();
-    out << (options.json ? layout::dumpLayoutJson(laidOut, document.mainPieceTable())
-                         : layout::dumpLayoutText(laidOut, document.mainPieceTable()));
-    return ExitCode::Ok;
-}
-
-/// The document read from `path` and laid out, for the commands that draw it; false (with the
-/// error written) when it cannot be read.
+/// The document read from `path` and laid out with finished rows; false (with the error written)
+/// when it cannot be read.
 bool loadAndLayOut(model::DocumentModel& document, const std::string& path, const Options& options,
                    layout::IFontMeasurer& measurer, layout::DocumentLayout& laidOut, std::ostream& err)
 {
@@ -248,13 +229,27 @@ bool loadAndLayOut(model::DocumentModel& document, const std::string& path, cons
         err << "velmo: cannot read " << error.what() << "\n";
         return false;
     }
-    // Drawing needs finished rows: baselines, alignment, lines and highlights.
+    // Rows finished page by page: baselines, alignment, lines and highlights.
     const auto converter = model::DocumentModelUnitConverter::createConverterToLayoutUnits(model::DocumentLayoutUnit::Twip, 96);
     layout::ParagraphFinalFormatter finalFormatter(document.mainPieceTable(), measurer, *converter);
     layout::DocumentFormatter formatter(document, measurer);
     formatter.setPageFinalPass([&finalFormatter](layout::Page& page) { finalFormatter.formatPage(page); });
     laidOut = formatter.format();
     return true;
+}
+
+ExitCode layOut(const Options& options, std::ostream& out, std::ostream& err)
+{
+    if (options.positional.size() != 1)
+        throw UsageError("layout takes one file");
+    model::DocumentModel document(nullptr, &imageCodec());
+    const auto measurer = createLayoutFontMeasurer();
+    layout::DocumentLayout laidOut;
+    if (!loadAndLayOut(document, options.positional[0], options, *measurer, laidOut, err))
+        return ExitCode::CannotRead;
+    out << (options.json ? layout::dumpLayoutJson(laidOut, document.mainPieceTable())
+                         : layout::dumpLayoutText(laidOut, document.mainPieceTable()));
+    return ExitCode::Ok;
 }
 
 ExitCode writePdf(const Options& options, std::ostream& err)

@@ -29,6 +29,12 @@ namespace {
     if (os2 != nullptr && os2->version != 0xFFFF && os2->usWinAscent + os2->usWinDescent > 0) {
         metrics.winAscent = os2->usWinAscent;
         metrics.winDescent = os2->usWinDescent;
+        constexpr FT_UShort kUseTypoMetrics = 1u << 7;
+        metrics.useTypoMetrics = os2->version >= 4 && (os2->fsSelection & kUseTypoMetrics) != 0
+            && os2->sTypoAscender - os2->sTypoDescender > 0;
+        metrics.typoAscender = os2->sTypoAscender;
+        metrics.typoDescender = os2->sTypoDescender;
+        metrics.typoLineGap = std::max<int32_t>(0, os2->sTypoLineGap);
         metrics.strikeoutPosition = os2->yStrikeoutPosition;
         metrics.strikeoutSize = os2->yStrikeoutSize;
         metrics.subscriptYOffset = os2->ySubscriptYOffset;

@@ -17,6 +17,11 @@ struct FaceMetrics {
     int32_t unitsPerEm = 2048;
     int32_t winAscent = 0;   // OS/2 usWinAscent
     int32_t winDescent = 0;  // OS/2 usWinDescent
+    /// The face asks for its typographic metrics to set line spacing (OS/2 USE_TYPO_METRICS).
+    bool useTypoMetrics = false;
+    int32_t typoAscender = 0;
+    int32_t typoDescender = 0; // negative below the baseline
+    int32_t typoLineGap = 0;
     int32_t hheaAscender = 0;
     int32_t hheaDescender = 0; // negative below the baseline
     int32_t hheaLineGap = 0;

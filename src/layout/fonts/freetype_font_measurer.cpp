@@ -98,11 +98,19 @@ FreeTypeFontMeasurer::Font FreeTypeFontMeasurer::makeFont(const Typeface& typefa
     };
 
     FontInfo& info = font.info;
-    info.ascent = scaled(metrics.winAscent);
-    info.descent = scaled(metrics.winDescent);
-    // As Windows computes it: what hhea's line gap adds beyond the win metrics' height.
-    const int64_t hheaHeight = int64_t{metrics.hheaAscender} - metrics.hheaDescender + metrics.hheaLineGap;
-    info.free = scaled(std::max<int64_t>(0, hheaHeight - metrics.winAscent - metrics.winDescent));
+    if (metrics.useTypoMetrics) {
+        // A face that declares its typographic metrics the right line spacing (as metric-compatible
+        // substitutes whose Windows metrics differ from the original's do) is spaced by them.
+        info.ascent = scaled(metrics.typoAscender);
+        info.descent = scaled(-int64_t{metrics.typoDescender});
+        info.free = scaled(metrics.typoLineGap);
+    } else {
+        info.ascent = scaled(metrics.winAscent);
+        info.descent = scaled(metrics.winDescent);
+        // As Windows computes it: what hhea's line gap adds beyond the win metrics' height.
+        const int64_t hheaHeight = int64_t{metrics.hheaAscender} - metrics.hheaDescender + metrics.hheaLineGap;
+        info.free = scaled(std::max<int64_t>(0, hheaHeight - metrics.winAscent - metrics.winDescent));
+    }
     info.lineSpacing = info.ascent + info.descent + info.free;
     normalizeLineMetrics(info);
     info.underlinePosition = scaled(-int64_t{metrics.underlinePosition});

@@ -21,7 +21,8 @@ class Typeface;
 /// exact sum of its characters' advances, scaled and rounded once, so a painter that places each
 /// glyph at the scaled sum of the advances before it draws exactly what was measured. Line
 /// metrics are the Windows ones: ascent and descent from OS/2 usWinAscent and usWinDescent,
-/// external leading the part of hhea's line gap those do not already cover. Underline metrics
+/// external leading the part of hhea's line gap those do not already cover; a face that sets
+/// OS/2 USE_TYPO_METRICS is spaced by its typographic ascender, descender and gap. Underline metrics
 /// come from `post`, strike-out and script offsets from OS/2.
 class FreeTypeFontMeasurer final : public IFontMeasurer {
 public:

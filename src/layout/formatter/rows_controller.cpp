@@ -302,6 +302,8 @@ void RowsController::addNumberingListBox()
     }
     box.bounds.width = textWidth + separatorWidth;
     x_ = contentStartX_ = box.bounds.x + box.bounds.width;
+    // The final pass lays the row's boxes from its left plus the text offset: after the marker.
+    row_.textOffset = contentStartX_ - row_.bounds.x;
     row_.numberingListBox = box;
     updateRowHeight(box);
     heightRunIndex_ = -1;

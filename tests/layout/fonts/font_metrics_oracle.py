@@ -8,8 +8,9 @@ Prints one line of integers in layout units: ascent, descent, free (external lea
 spacing, underline position and thickness, strike-out position and thickness, subscript and
 superscript offsets (vertical values positive downwards), then the widths of U+0020, U+00B6,
 U+00A0, "_", U+00B7, ".", "-", "=", the widest digit and TEXT. Ascent and descent are OS/2
-usWinAscent and usWinDescent; free is what hhea's ascender, descender and line gap exceed them
-by; underline from `post`. A width is the sum of the characters' design advances (hmtx), scaled
+usWinAscent and usWinDescent, free what hhea's ascender, descender and line gap exceed them by;
+a face with OS/2 USE_TYPO_METRICS set takes its typographic ascender, descender and line gap
+instead. Underline from `post`. A width is the sum of the characters' design advances (hmtx), scaled
 and rounded once. U+00A0 missing from the font takes the space's advance; any other character
 the font lacks is printed as "-".
 """
@@ -47,8 +48,11 @@ def main():
             total += metrics[cmap[code]][0]
         return str(scaled(total))
 
-    ascent, descent = scaled(os2.usWinAscent), scaled(os2.usWinDescent)
-    free = scaled(max(0, hhea.ascent - hhea.descent + hhea.lineGap - os2.usWinAscent - os2.usWinDescent))
+    if os2.version >= 4 and os2.fsSelection & (1 << 7) and os2.sTypoAscender - os2.sTypoDescender > 0:
+        ascent, descent, free = scaled(os2.sTypoAscender), scaled(-os2.sTypoDescender), scaled(max(0, os2.sTypoLineGap))
+    else:
+        ascent, descent = scaled(os2.usWinAscent), scaled(os2.usWinDescent)
+        free = scaled(max(0, hhea.ascent - hhea.descent + hhea.lineGap - os2.usWinAscent - os2.usWinDescent))
     values = [ascent, descent, free, ascent + descent + free,
               scaled(-post.underlinePosition), max(1, scaled(post.underlineThickness)),
               scaled(-os2.yStrikeoutPosition), max(1, scaled(os2.yStrikeoutSize)),
