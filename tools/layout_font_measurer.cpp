@@ -1,13 +1,12 @@
 #include "tools/layout_font_measurer.h"
 
-#include "layout/fonts/fixed_font_measurer.h"
+#include "layout/fonts/freetype_font_measurer.h"
 
 namespace velmo::tools {
 
 std::unique_ptr<layout::IFontMeasurer> createLayoutFontMeasurer()
 {
-    // The fixed-metrics font until the measurer of installed fonts is wired in here.
-    return std::make_unique<layout::FixedFontMeasurer>();
+    return std::make_unique<layout::FreeTypeFontMeasurer>(1440);
 }
 
 } // namespace velmo::tools
