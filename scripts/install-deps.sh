@@ -10,9 +10,12 @@ packages=(
   libssl-dev # base64 of data: URIs and protection settings, protection password hashes (later TLS for the version check)
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   unzip # only a test oracle: the ZIP writer's packages must pass `unzip -t`
+  poppler-utils # only a test oracle: pdftotext gives LibreOffice's lines to compare our line breaks with
   python3-docx # only a test oracle: paragraph texts of the DOCX corpus, read independently
   libxml2-utils # only a test oracle: xmllint checks every part our DOCX writer emits
   libreoffice-writer-nogui # only a test oracle: LibreOffice reads our DOCX output of the corpus
+  qt6-base-dev # the Qt painter: glyphs drawn onto images and PDF pages (velmo pdf, velmo png)
+  poppler-utils # only a test oracle: pdftotext and pdffonts read back the PDFs we write
   libfreetype-dev libfontconfig-dev # the layout engine's font measurer: font tables, matching and fallback
   fonts-liberation2 fonts-crosextra-carlito fonts-crosextra-caladea fonts-opensymbol # metric-compatible substitutes for common document fonts
   fonts-dejavu fonts-noto-core # fallback fonts for characters the document's font lacks

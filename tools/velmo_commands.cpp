@@ -5,16 +5,25 @@
 #include "core/unicode_text.h"
 #include "formats/document_file_service.h"
 #include "formats/document_formats_registry.h"
+#include "layout/final/paragraph_final_formatter.h"
 #include "layout/pages/document_formatter.h"
 #include "layout/pages/document_layout_dump.h"
 #include "model/document_dump.h"
 #include "model/document_model.h"
 #include "model/fields/field_updater.h"
+#include "model/sections/document_model_unit_converter.h"
 #include "model/story/piece_table.h"
 #include "platform/codecs/standard_image_codec.h"
+#include "platform/qt/gui_application.h"
+#include "platform/qt/layout_rendering.h"
 #include "tools/layout_font_measurer.h"
 
+#include <QImage>
+#include <QString>
+
 #include <charconv>
+#include <cstdio>
+#include <filesystem>
 #include <optional>
 #include <ostream>
 
@@ -38,6 +47,12 @@ constexpr const char* kUsage =
     "  velmo layout IN [--json]\n"
     "      Lays IN out on pages and prints one line per row: page, top, left, height and\n"
     "      text (twips). --json prints the rows with their boxes as JSON instead.\n"
+    "  velmo pdf IN OUT.pdf\n"
+    "      Lays IN out and writes its pages as a PDF file, fonts embedded.\n"
+    "  velmo png IN OUTDIR [--dpi N] [--pages A-B]\n"
+    "      Lays IN out and writes one PNG image per page into OUTDIR (page-001.png ...),\n"
+    "      at N dots per inch (96 unless given, at most 2400); --pages draws pages A to B\n"
+    "      only (from 1; a single number for one page).\n"
     "  velmo --help\n"
     "      Prints this text.\n"
     "\n"
@@ -59,6 +74,8 @@ struct Options {
     std::optional<core::Encoding> fromEncoding;
     bool updateFields = false;
     bool json = false;
+    double dpi = 96;
+    std::optional<std::pair<int32_t, int32_t>> pages; // first and last, from 1
 };
 
 class UsageError {
@@ -83,6 +100,35 @@ core::Encoding parseCodePage(const std::string& option, const std::string& value
     }
 }
 
+constexpr double kMaxDpi = 2400;
+
+double parseDpi(const std::string& value)
+{
+    double dpi = 0;
+    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), dpi);
+    if (error != std::errc() || end != value.data() + value.size() || !(dpi > 0 && dpi <= kMaxDpi))
+        throw UsageError("--dpi takes a number from 1 to 2400, not '" + value + "'");
+    return dpi;
+}
+
+/// "A-B" or "A", pages counted from 1.
+std::pair<int32_t, int32_t> parsePageRange(const std::string& value)
+{
+    const auto number = [&](std::string_view text) {
+        int32_t page = 0;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), page);
+        if (error != std::errc() || end != text.data() + text.size() || page < 1)
+            throw UsageError("--pages takes A-B or A with pages from 1, not '" + value + "'");
+        return page;
+    };
+    const size_t dash = value.find('-');
+    const int32_t first = number(std::string_view(value).substr(0, dash));
+    const int32_t last = dash == std::string::npos ? first : number(std::string_view(value).substr(dash + 1));
+    if (last < first)
+        throw UsageError("--pages: the last page comes before the first in '" + value + "'");
+    return {first, last};
+}
+
 Options parseOptions(const std::vector<std::string>& arguments, size_t first)
 {
     Options options;
@@ -103,6 +149,10 @@ Options parseOptions(const std::vector<std::string>& arguments, size_t first)
             options.updateFields = true;
         else if (argument == "--json")
             options.json = true;
+        else if (argument == "--dpi")
+            options.dpi = parseDpi(value());
+        else if (argument == "--pages")
+            options.pages = parsePageRange(value());
         else if (argument.size() > 1 && argument[0] == '-')
             throw UsageError("unknown option " + argument);
         else
@@ -187,6 +237,73 @@ ExitCode layOut(const Options& options, std::ostream& out, std::ostream& err)
     return ExitCode::Ok;
 }
 
+/// The document read from `path` and laid out, for the commands that draw it; false (with the
+/// error written) when it cannot be read.
+bool loadAndLayOut(model::DocumentModel& document, const std::string& path, const Options& options,
+                   layout::IFontMeasurer& measurer, layout::DocumentLayout& laidOut, std::ostream& err)
+{
+    try {
+        load(document, path, options);
+    } catch (const core::EditorException& error) {
+        err << "velmo: cannot read " << error.what() << "\n";
+        return false;
+    }
+    // Drawing needs finished rows: baselines, alignment, lines and highlights.
+    const auto converter = model::DocumentModelUnitConverter::createConverterToLayoutUnits(model::DocumentLayoutUnit::Twip, 96);
+    layout::ParagraphFinalFormatter finalFormatter(document.mainPieceTable(), measurer, *converter);
+    layout::DocumentFormatter formatter(document, measurer);
+    formatter.setPageFinalPass([&finalFormatter](layout::Page& page) { finalFormatter.formatPage(page); });
+    laidOut = formatter.format();
+    return true;
+}
+
+ExitCode writePdf(const Options& options, std::ostream& err)
+{
+    if (options.positional.size() != 2)
+        throw UsageError("pdf takes an input and an output file");
+    model::DocumentModel document(nullptr, &imageCodec());
+    const auto measurer = createLayoutFontMeasurer();
+    layout::DocumentLayout laidOut;
+    if (!loadAndLayOut(document, options.positional[0], options, *measurer, laidOut, err))
+        return ExitCode::CannotRead;
+    platform::ensureGuiApplication();
+    if (!platform::renderPdf(laidOut, document, *measurer, options.positional[1])) {
+        err << "velmo: cannot write " << options.positional[1] << "\n";
+        return ExitCode::CannotRead;
+    }
+    return ExitCode::Ok;
+}
+
+ExitCode writePngs(const Options& options, std::ostream& err)
+{
+    if (options.positional.size() != 2)
+        throw UsageError("png takes an input file and an output folder");
+    model::DocumentModel document(nullptr, &imageCodec());
+    const auto measurer = createLayoutFontMeasurer();
+    layout::DocumentLayout laidOut;
+    if (!loadAndLayOut(document, options.positional[0], options, *measurer, laidOut, err))
+        return ExitCode::CannotRead;
+    const auto pageCount = static_cast<int32_t>(laidOut.pages.size());
+    const auto [first, last] = options.pages.value_or(std::pair{1, pageCount});
+    if (first > pageCount)
+        throw UsageError("the document has " + std::to_string(pageCount) + " pages, no page " + std::to_string(first));
+    const std::filesystem::path folder(options.positional[1]);
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    platform::ensureGuiApplication();
+    for (int32_t page = first; page <= std::min(last, pageCount); ++page) {
+        char name[32];
+        std::snprintf(name, sizeof name, "page-%03d.png", page);
+        const std::string path = (folder / name).string();
+        const QImage image = platform::renderPageImage(laidOut, document, *measurer, page - 1, options.dpi);
+        if (image.isNull() || !image.save(QString::fromStdString(path), "PNG")) {
+            err << "velmo: cannot write " << path << "\n";
+            return ExitCode::CannotRead;
+        }
+    }
+    return ExitCode::Ok;
+}
+
 } // namespace
 
 ExitCode runVelmo(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err)
@@ -206,6 +323,10 @@ ExitCode runVelmo(const std::vector<std::string>& arguments, std::ostream& out, 
             return dump(options, out, err);
         if (command == "layout")
             return layOut(options, out, err);
+        if (command == "pdf")
+            return writePdf(options, err);
+        if (command == "png")
+            return writePngs(options, err);
         throw UsageError("unknown command '" + command + "'");
     } catch (const UsageError& error) {
         err << "velmo: " << error.message() << "\n\n" << kUsage;
