@@ -1,6 +1,6 @@
 #include "core/file_io.h"
 #include "formats/docx/open_xml_importer.h"
-#include "layout/fonts/fixed_font_measurer.h"
+#include "layout/fonts/freetype_font_measurer.h"
 #include "layout/pages/document_formatter.h"
 #include "model/document_model.h"
 #include "model/story/piece_table.h"
@@ -24,8 +24,7 @@ size_t rowCount(const layout::DocumentLayout& laidOut)
 }
 
 /// Both passes over every paragraph of the 1000-page document and the pages stacked, from a
-/// fresh box cache each time. Measured with the fixed-metrics font until the measurer of
-/// installed fonts is wired in.
+/// fresh box cache each time, with the installed fonts (their widths cached after the first run).
 void BM_FormatRows1000p(benchmark::State& state)
 {
     if (!std::filesystem::exists(kDocument)) {
@@ -34,7 +33,7 @@ void BM_FormatRows1000p(benchmark::State& state)
     }
     model::DocumentModel document;
     formats::OpenXmlImporter(document, formats::OpenXmlDocumentImporterOptions{}).importContent(core::readFile(kDocument));
-    layout::FixedFontMeasurer measurer;
+    layout::FreeTypeFontMeasurer measurer(1440);
     size_t rows = 0;
     for (auto _ : state) {
         layout::DocumentFormatter formatter(document, measurer);
@@ -54,7 +53,7 @@ void BM_ReformatParagraph(benchmark::State& state)
     for (int word = 0; word < 100; ++word)
         text += word % 7 == 0 ? u"formatting " : u"word ";
     document.mainPieceTable().insertText(DocumentLogPosition(0), text);
-    layout::FixedFontMeasurer measurer;
+    layout::FreeTypeFontMeasurer measurer(1440);
     layout::DocumentFormatter formatter(document, measurer);
     for (auto _ : state) {
         formatter.boxCache().invalidate(ParagraphIndex(0));

@@ -11,9 +11,6 @@
 namespace velmo::layout {
 namespace {
 
-constexpr char16_t kDecimalSeparator = u'.';
-constexpr char16_t kGroupSeparator = u',';
-
 [[nodiscard]] bool isDigit(char16_t c) noexcept { return c >= u'0' && c <= u'9'; }
 
 [[nodiscard]] int32_t right(const Box& box) noexcept { return box.bounds.x + box.bounds.width; }
@@ -265,7 +262,10 @@ int32_t RowsController::decimalPointX(int32_t firstBox) const
         const std::u16string_view text = collection_->boxText(box);
         for (size_t at = 0; at < text.size(); ++at) {
             const char16_t c = text[at];
-            const bool point = c == kDecimalSeparator || (digitSeen && !isDigit(c) && c != kGroupSeparator);
+            const std::u16string_view rest = text.substr(at);
+            const bool separator = !decimalSeparator_.empty() && rest.starts_with(decimalSeparator_);
+            const bool grouping = !groupSeparator_.empty() && rest.starts_with(groupSeparator_);
+            const bool point = separator || (digitSeen && !isDigit(c) && !grouping);
             if (point)
                 return box.bounds.x + measurer_.textWidth(box.fontIndex, text.substr(0, at));
             digitSeen = digitSeen || isDigit(c);

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 namespace velmo::model {
 class DocumentModelUnitToLayoutUnitConverter;
@@ -50,6 +51,13 @@ public:
     {
         lineNumber_ = start;
         lineNumberStep_ = step;
+    }
+
+    /// How the document writes numbers, for decimal tabs ("." and "," until told otherwise).
+    void setNumberSeparators(std::u16string decimal, std::u16string group)
+    {
+        decimalSeparator_ = std::move(decimal);
+        groupSeparator_ = std::move(group);
     }
 
     [[nodiscard]] const Row& currentRow() const noexcept { return row_; }
@@ -120,6 +128,8 @@ private:
     int32_t previousSpacingAfter_ = 0;
     bool previousSpacingAfterRecorded_ = false;
     bool paragraphHasRow_ = false;
+    std::u16string decimalSeparator_ = u".";
+    std::u16string groupSeparator_ = u",";
 };
 
 } // namespace velmo::layout

@@ -1,10 +1,12 @@
 #include "layout/pages/document_formatter.h"
 
+#include "core/culture.h"
 #include "layout/fonts/font_measurer.h"
 #include "layout/formatter/paragraph_box_formatter.h"
 #include "layout/formatter/paragraph_character_formatter.h"
 #include "layout/pages/page_stacker.h"
 #include "model/document_model.h"
+#include "model/fields/document_field_services.h"
 #include "model/sections/document_model_unit_converter.h"
 #include "model/sections/section.h"
 #include "model/story/paragraph.h"
@@ -98,6 +100,8 @@ DocumentLayout DocumentFormatter::format()
 
     PageStacker stacker(layout, page, client, SectionIndex(0));
     RowsController rows(stacker, measurer_, *converter_);
+    const core::Culture& culture = model::fieldCulture(document_);
+    rows.setNumberSeparators(std::u16string(culture.decimalSeparator()), std::u16string(culture.groupSeparator()));
     const model::LineNumberingInfo& lineNumbering = firstSection.lineNumbering();
     rows.setLineNumbering(lineNumbering.startingLineNumber, lineNumbering.step);
     ParagraphBoxFormatter formatter(rows, measurer_, hyphenation_);

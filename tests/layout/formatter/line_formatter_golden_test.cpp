@@ -1,3 +1,4 @@
+#include "core/culture.h"
 #include "layout/layout_test_support.h"
 #include "model/formatting/tab_formatting_info.h"
 #include "model/numbering/default_numbering_list_helper.h"
@@ -100,6 +101,13 @@ const GoldenCase kCases[] = {
     {"decimal_tab", 2000, 4000, [](LayoutFixture& f) {
          f.write({u"\t12,345.67", u"\tabc", u"\t1234"});
          for (int paragraph = 0; paragraph < 3; ++paragraph)
+             setTabs(f, paragraph, {tab(1500, model::TabAlignmentType::Decimal)});
+     }},
+    {"decimal_tab_with_the_documents_separators", 2000, 4000, [](LayoutFixture& f) {
+         static const core::Culture german("de-DE");
+         f.document().fieldServices().culture = &german;
+         f.write({u"\t12.345,67", u"\t1,5"});
+         for (int paragraph = 0; paragraph < 2; ++paragraph)
              setTabs(f, paragraph, {tab(1500, model::TabAlignmentType::Decimal)});
      }},
     {"aligned_tab_text_past_the_right_indent", 2000, 4000, [](LayoutFixture& f) {
