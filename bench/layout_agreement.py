@@ -691,6 +691,10 @@ def main():
     if not arguments.self_check and not os.access(arguments.velmo, os.X_OK):
         sys.exit(f"no velmo program at {arguments.velmo}: build it first (scripts/build.sh --target velmo)")
     inputs = arguments.files or default_inputs()
+    missing = [path for path in inputs if not os.path.exists(path)]
+    if missing:
+        print(f"not found: {', '.join(missing)} (the shared corpus is absent?)", file=sys.stderr)
+        sys.exit(SKIPPED)
     if arguments.limit is not None:
         inputs = inputs[:arguments.limit]
     if not inputs:
