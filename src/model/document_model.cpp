@@ -31,6 +31,18 @@ namespace {
 constexpr DocumentModelChangeActions kLayoutResetActions = DocumentModelChangeActions::ResetPrimaryLayout |
                                                            DocumentModelChangeActions::ResetAllPrimaryLayout |
                                                            DocumentModelChangeActions::ResetSecondaryLayout;
+/// Content that changed inside table cells changes what their columns need.
+void noteTableContentChanged(const PieceTable& pieceTable, RunIndex startRunIndex, RunIndex endRunIndex)
+{
+    const TableCellsManager& cells = pieceTable.tableCellsManager();
+    if (cells.tableCount() == 0 || pieceTable.runCount() == 0)
+        return;
+    const RunIndex lastRun(pieceTable.runCount() - 1);
+    const RunIndex start = std::clamp(startRunIndex, RunIndex(0), lastRun);
+    const RunIndex end = std::clamp(endRunIndex, start, lastRun);
+    cells.onContentChanged(pieceTable.run(start).paragraph().index(), pieceTable.run(end).paragraph().index());
+}
+
 constexpr DocumentModelChangeActions kStructuralChangeActions =
     DocumentModelChangeActions::Redraw | DocumentModelChangeActions::ResetPrimaryLayout |
     DocumentModelChangeActions::ResetSecondaryLayout;
@@ -495,6 +507,8 @@ void DocumentModel::applyChangesCore(PieceTable& pieceTable, DocumentModelChange
         return;
     }
     DocumentModelDeferredChanges& changes = *deferredChanges_;
+    if (hasAny(actions, kLayoutResetActions))
+        noteTableContentChanged(pieceTable, startRunIndex, endRunIndex);
     if (const FloatingObjectAnchorRun* anchor = textBoxAnchor(pieceTable)) {
         // A text box is laid out with the paragraph of its anchor: the change is that paragraph's.
         // Only the splitting by character set concerns the box's own runs.

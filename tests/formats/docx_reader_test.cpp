@@ -286,7 +286,8 @@ TEST(DocxReaderTest, TablesWithSpansMergesAndNesting)
     ASSERT_NE(first, nullptr);
     const model::Table& outer = first->table();
     EXPECT_EQ(outer.rowCount(), 2);
-    EXPECT_EQ(first->columnSpan(), 2);
+    // No row divides the first two grid columns, so after repair they are one column.
+    EXPECT_EQ(first->columnSpan(), 1);
     EXPECT_EQ(first->verticalMerging(), model::MergingState::Restart);
     EXPECT_EQ(outer.row(1).cell(0).verticalMerging(), model::MergingState::Continue);
     // A fixed layout gives cells without a width the width of their grid columns.

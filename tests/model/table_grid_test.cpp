@@ -202,10 +202,42 @@ TEST_F(TableGridTest, TheGridIsCachedUntilTheTableChanges)
 {
     Table& table = makeTable({{u"abc"}});
     EXPECT_EQ(grid(table, 1000, 1000), (std::vector<int32_t>{30}));
-    story().insertText(story().paragraph(ParagraphIndex(0)).logPosition(), u"longer ");
-    EXPECT_EQ(grid(table, 1000, 1000), (std::vector<int32_t>{30})) << "text edits do not reach the cached grid";
+    EXPECT_NE(table.cachedLayoutInfo(), nullptr);
     story().insertParagraph(story().paragraph(ParagraphIndex(0)).logPosition());
-    EXPECT_EQ(grid(table, 1000, 1000), (std::vector<int32_t>{100})) << "a new paragraph in the cell resets it";
+    EXPECT_EQ(table.cachedLayoutInfo(), nullptr) << "a new paragraph in the cell resets it";
+}
+
+TEST_F(TableGridTest, AnAutoFitColumnFollowsTypingInItsCell)
+{
+    Table& table = makeTable({{u"abc", u"de"}, {u"f", u""}});
+    auto textStart = [&](int32_t row, int32_t cell) {
+        return story().paragraph(table.cell(row, cell)->startParagraphIndex()).logPosition();
+    };
+    EXPECT_EQ(grid(table, 1000, 1000), (std::vector<int32_t>{30, 20}));
+    story().insertText(textStart(1, 0), u"longer ");
+    EXPECT_EQ(grid(table, 1000, 1000), (std::vector<int32_t>{80, 20})) << "typing widens the column";
+    story().insertText(textStart(0, 1), u"x");
+    EXPECT_EQ(grid(table, 1000, 1000), (std::vector<int32_t>{80, 30})) << "one character in another row's cell";
+    story().deleteContent(textStart(1, 0), 7);
+    EXPECT_EQ(grid(table, 1000, 1000), (std::vector<int32_t>{30, 30})) << "deleting narrows it again";
+    document_.history().undo();
+    EXPECT_EQ(grid(table, 1000, 1000), (std::vector<int32_t>{80, 30})) << "undo brings the text and the width back";
+    document_.history().undo();
+    EXPECT_EQ(grid(table, 1000, 1000), (std::vector<int32_t>{80, 20}));
+}
+
+TEST_F(TableGridTest, TypingInANestedTableWidensTheOuterColumn)
+{
+    Table& outer = makeTable({{u"", u"z"}});
+    const DocumentLogPosition start = story().paragraph(outer.cell(0, 0)->startParagraphIndex()).logPosition();
+    story().insertParagraph(start);
+    story().insertParagraph(start);
+    (void)story().createTable(ParagraphIndex(1), 1, 1);
+    story().insertText(story().paragraph(ParagraphIndex(1)).logPosition(), u"ab");
+    EXPECT_EQ(grid(outer, 10000, 10000)[0], 20 + 2 * 108);
+    story().insertText(story().paragraph(ParagraphIndex(1)).logPosition(), u"cd");
+    EXPECT_EQ(grid(outer, 10000, 10000)[0], 40 + 2 * 108);
+    EXPECT_EQ(grid(outer, 10000, 10000)[1], 10) << "text after the table leaves it alone";
 }
 
 TEST(TableBorderCalculatorTest, WidthsLinesAndWeights)

@@ -149,21 +149,66 @@ TEST_F(TableStyleTest, InvalidVerticalMergesAreRepaired)
     }
 }
 
-TEST_F(TableStyleTest, RaggedRowsArePaddedToOneGrid)
+TEST_F(TableStyleTest, ColumnSpansAreRecountedOnTheMergedGrid)
 {
-    PieceTable& story = document_.mainPieceTable();
-    for (int32_t count = 0; count < 3; ++count)
-        story.insertParagraph(DocumentLogPosition(0));
-    auto built = std::make_unique<Table>(story, nullptr);
-    TableRow& first = built->appendRow();
-    first.appendCell(ParagraphIndex(0), ParagraphIndex(0));
-    first.appendCell(ParagraphIndex(1), ParagraphIndex(1));
-    built->appendRow().appendCell(ParagraphIndex(2), ParagraphIndex(2));
-    Table& table = story.tableCellsManager().insertTable(std::move(built));
-    normalizeCellColumnSpans(table);
-    EXPECT_EQ(table.row(0).gridAfter(), 0);
-    EXPECT_EQ(table.row(1).gridAfter(), 1);
-    expectSound(document_);
+    struct RowShape {
+        int32_t gridBefore;
+        std::vector<int32_t> spans;
+        int32_t gridAfter;
+        bool operator==(const RowShape&) const = default;
+    };
+    const struct {
+        const char* name;
+        std::vector<RowShape> rows;
+        std::vector<RowShape> expected;
+    } cases[] = {
+        {"a short row is padded after its last cell", {{0, {1, 1}, 0}, {0, {1}, 0}}, {{0, {1, 1}, 0}, {0, {1}, 1}}},
+        {"columns that no row divides become one", {{0, {2, 2}, 0}, {0, {2, 2}, 0}}, {{0, {1, 1}, 0}, {0, {1, 1}, 0}}},
+        {"grid before over a divided run", {{2, {2}, 0}, {0, {1, 1, 2}, 0}}, {{2, {1}, 0}, {0, {1, 1, 1}, 0}}},
+        {"grid after over an undivided run", {{0, {1}, 3}, {0, {1, 1, 2}, 0}}, {{0, {1}, 2}, {0, {1, 1, 1}, 0}}},
+        {"a span below one becomes one", {{0, {0, 1}, 0}, {0, {1, 1}, 0}}, {{0, {1, 1}, 0}, {0, {1, 1}, 0}}},
+        {"a negative grid before becomes none", {{-1, {1}, 0}, {0, {1, 1}, 0}}, {{0, {1}, 1}, {0, {1, 1}, 0}}},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        DocumentModel document;
+        PieceTable& story = document.mainPieceTable();
+        int32_t paragraphs = 0;
+        for (const RowShape& shape : testCase.rows)
+            paragraphs += static_cast<int32_t>(shape.spans.size());
+        for (int32_t count = 1; count < paragraphs; ++count)
+            story.insertParagraph(DocumentLogPosition(0));
+        auto built = std::make_unique<Table>(story, nullptr);
+        int32_t paragraph = 0;
+        for (const RowShape& shape : testCase.rows) {
+            TableRow& row = built->appendRow();
+            for (size_t cell = 0; cell < shape.spans.size(); ++cell, ++paragraph)
+                row.appendCell(ParagraphIndex(paragraph), ParagraphIndex(paragraph));
+        }
+        Table& table = story.tableCellsManager().insertTable(std::move(built));
+        for (int32_t rowIndex = 0; rowIndex < table.rowCount(); ++rowIndex) {
+            const RowShape& shape = testCase.rows[static_cast<size_t>(rowIndex)];
+            TableRow& row = table.row(rowIndex);
+            row.changeProperties([&](TableRowPropertiesInfo& properties) {
+                properties.gridBefore = shape.gridBefore;
+                properties.gridAfter = shape.gridAfter;
+            });
+            for (int32_t cell = 0; cell < row.cellCount(); ++cell) {
+                const int32_t span = shape.spans[static_cast<size_t>(cell)];
+                row.cell(cell).changeProperties([span](TableCellPropertiesInfo& properties) { properties.columnSpan = span; });
+            }
+        }
+        normalizeCellColumnSpans(table);
+        std::vector<RowShape> shapes;
+        table.forEachRow([&](const TableRow& row) {
+            RowShape shape{row.gridBefore(), {}, row.gridAfter()};
+            for (int32_t cell = 0; cell < row.cellCount(); ++cell)
+                shape.spans.push_back(row.cell(cell).columnSpan());
+            shapes.push_back(shape);
+        });
+        EXPECT_TRUE(shapes == testCase.expected);
+        expectSound(document);
+    }
 }
 
 } // namespace

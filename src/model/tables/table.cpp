@@ -70,6 +70,18 @@ TableRow* TableRow::next() const noexcept
     return isLastRowInTable() ? nullptr : &table_->row(indexInTable_ + 1);
 }
 
+TableCell* TableRow::cellAtColumn(int32_t column) const
+{
+    int32_t start = gridBefore();
+    for (const auto& cell : cells_) {
+        const int32_t end = start + cell->columnSpan();
+        if (start <= column && column < end)
+            return cell.get();
+        start = end;
+    }
+    return nullptr;
+}
+
 TableCell& TableRow::appendCell(ParagraphIndex startParagraphIndex, ParagraphIndex endParagraphIndex)
 {
     cells_.push_back(std::make_unique<TableCell>(*this, startParagraphIndex, endParagraphIndex));

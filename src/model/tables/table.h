@@ -94,6 +94,8 @@ public:
     [[nodiscard]] TableCell& cell(int32_t index) const { return *cells_.at(static_cast<size_t>(index)); }
     [[nodiscard]] TableCell& firstCell() const { return *cells_.front(); }
     [[nodiscard]] TableCell& lastCell() const { return *cells_.back(); }
+    /// The cell covering grid column `column` (counting the grid-before columns); null when none does.
+    [[nodiscard]] TableCell* cellAtColumn(int32_t column) const;
     TableCell& appendCell(ParagraphIndex startParagraphIndex, ParagraphIndex endParagraphIndex);
     [[nodiscard]] std::unique_ptr<TableCell> removeCellCore(int32_t index);
 

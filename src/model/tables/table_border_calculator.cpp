@@ -140,7 +140,7 @@ int TableBorderCalculator::chooseBorder(const BorderInfo& first, const BorderInf
 
 VerticalBorderSource verticalBorderSource(const TableCell& left, const TableCell& right)
 {
-    const WidthUnitInfo& spacing = left.row().properties().cellSpacing;
+    const WidthUnitInfo spacing = actualCellSpacing(left.row());
     if (spacing.type == WidthUnitType::ModelUnits && spacing.value > 0)
         return VerticalBorderSource::Both;
     const int chosen = TableBorderCalculator::chooseBorder(actualCellBorder(left, TableBorderEdge::Right),

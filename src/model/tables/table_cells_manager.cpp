@@ -243,6 +243,22 @@ void TableCellsManager::onParagraphRemoved(ParagraphIndex paragraphIndex)
     }
 }
 
+void TableCellsManager::onContentChanged(ParagraphIndex first, ParagraphIndex last) const
+{
+    resetTablesAround(roots_, first, last);
+}
+
+void TableCellsManager::resetTablesAround(const std::vector<Node>& level, ParagraphIndex first, ParagraphIndex last)
+{
+    // Cells that end before the range are not touched; the nesting limit bounds the recursion.
+    auto node = std::lower_bound(level.begin(), level.end(), first,
+                                 [](const Node& candidate, ParagraphIndex index) { return candidate.cell->endParagraphIndex() < index; });
+    for (; node != level.end() && node->cell->startParagraphIndex() <= last; ++node) {
+        node->cell->table().resetCachedLayoutInfo();
+        resetTablesAround(node->children, first, last);
+    }
+}
+
 void TableCellsManager::resetCachedTableLayoutInfo() const
 {
     for (const auto& table : tables_)

@@ -43,6 +43,9 @@ public:
     /// A paragraph was inserted next to `anchor` (before the insertion) and belongs to its cells.
     void onParagraphInserted(ParagraphIndex anchor);
     void onParagraphRemoved(ParagraphIndex paragraphIndex);
+    /// The content of paragraphs first..last changed (text, formatting): the tables around them,
+    /// and the tables those are nested in, measure their cells again.
+    void onContentChanged(ParagraphIndex first, ParagraphIndex last) const;
     void resetCachedTableLayoutInfo() const;
     void clear() noexcept;
 
@@ -56,6 +59,7 @@ private:
     void removeCell(const TableCell& cell);
     [[nodiscard]] static const Node* findContaining(const std::vector<Node>& level, ParagraphIndex paragraphIndex) noexcept;
     static void shift(Node& node, int32_t delta) noexcept;
+    static void resetTablesAround(const std::vector<Node>& level, ParagraphIndex first, ParagraphIndex last);
     static void recalcNestedLevels(Node& node) noexcept;
     void renumberTables() noexcept;
 

@@ -5,6 +5,7 @@
 #include "model/tables/table_widths_calculator.h"
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <numeric>
 #include <set>
@@ -59,29 +60,22 @@ int64_t sumOf(const std::vector<TableGridColumn>& columns, int32_t TableGridColu
     return total;
 }
 
-class GridBuilder {
+/// Builds the rows' grid intervals and merges them into the intervals of the whole table.
+class IntervalMerger {
 public:
-    GridBuilder(const Table& table, const TableWidthsCalculator& widths, int32_t maxTableWidth, bool allowExtend,
-                int32_t percentBase)
-        : table_(table), widths_(widths), maxTableWidth_(std::max(maxTableWidth, 1)), allowExtend_(allowExtend),
-          percentBase_(std::max(percentBase, 0))
+    IntervalMerger(std::function<int32_t(int32_t)> toLayoutUnits, int32_t percentBase)
+        : toLayoutUnits_(std::move(toLayoutUnits)), percentBase_(percentBase)
     {
     }
 
-    TableGrid build()
+    Intervals mergedIntervals(const Table& table) const
     {
-        Intervals intervals = mergedIntervals();
-        const WidthUnitInfo preferred = tablePropertiesSource(table_, TablePropertiesOptions::UsePreferredWidth).preferredWidth;
-        if (preferred.type == WidthUnitType::Auto)
-            percentBase_ = autoPercentBase(intervals);
-        resolvePercents(intervals);
-        buildColumns(intervals);
-        fitTableWidth(preferred);
-        scaleFixedLayout(preferred);
-        keepCellMargins();
-        for (TableGridColumn& column : columns_)
-            column.width = std::max(column.width, 1);
-        return TableGrid{std::move(columns_)};
+        Intervals merged;
+        table.forEachRow([&](const TableRow& row) {
+            Intervals intervals = rowIntervals(row);
+            merged = merged.empty() ? std::move(intervals) : merge(std::move(merged), std::move(intervals));
+        });
+        return merged;
     }
 
 private:
@@ -89,7 +83,7 @@ private:
     {
         span = std::max(span, 1);
         switch (width.type) {
-        case WidthUnitType::ModelUnits: return {widths_.toLayoutUnits(width.value), span, TableGridIntervalType::ModelUnit};
+        case WidthUnitType::ModelUnits: return {toLayoutUnits_(width.value), span, TableGridIntervalType::ModelUnit};
         case WidthUnitType::FiftiethsOfPercent: return {std::max(width.value, 0), span, TableGridIntervalType::PercentBased};
         case WidthUnitType::Nil:
         case WidthUnitType::Auto: return {0, span, TableGridIntervalType::NotSet};
@@ -210,15 +204,37 @@ private:
         return result;
     }
 
-    Intervals mergedIntervals() const
+    std::function<int32_t(int32_t)> toLayoutUnits_;
+    int32_t percentBase_;
+};
+
+class GridBuilder {
+public:
+    GridBuilder(const Table& table, const TableWidthsCalculator& widths, int32_t maxTableWidth, bool allowExtend,
+                int32_t percentBase)
+        : table_(table), widths_(widths), maxTableWidth_(std::max(maxTableWidth, 1)), allowExtend_(allowExtend),
+          percentBase_(std::max(percentBase, 0))
     {
-        Intervals merged;
-        table_.forEachRow([&](const TableRow& row) {
-            Intervals intervals = rowIntervals(row);
-            merged = merged.empty() ? std::move(intervals) : merge(std::move(merged), std::move(intervals));
-        });
-        return merged;
     }
+
+    TableGrid build()
+    {
+        Intervals intervals =
+            IntervalMerger([this](int32_t value) { return widths_.toLayoutUnits(value); }, percentBase_).mergedIntervals(table_);
+        const WidthUnitInfo preferred = tablePropertiesSource(table_, TablePropertiesOptions::UsePreferredWidth).preferredWidth;
+        if (preferred.type == WidthUnitType::Auto)
+            percentBase_ = autoPercentBase(intervals);
+        resolvePercents(intervals);
+        buildColumns(intervals);
+        fitTableWidth(preferred);
+        scaleFixedLayout(preferred);
+        keepCellMargins();
+        for (TableGridColumn& column : columns_)
+            column.width = std::max(column.width, 1);
+        return TableGrid{std::move(columns_)};
+    }
+
+private:
 
     /// Without a preferred table width, percent columns make the table as wide as their content
     /// needs, never wider than the given base.
@@ -605,6 +621,17 @@ const TableGrid& TableGridCalculator::calculateTableGrid(const Table& table, int
     const TableGrid& grid = info->grid;
     table.setCachedLayoutInfo(std::move(info));
     return grid;
+}
+
+std::vector<int32_t> mergedGridIntervalSpans(const Table& table)
+{
+    // Only the spans matter here, so widths stay in model units and percents need no base.
+    const Intervals intervals = IntervalMerger([](int32_t value) { return value; }, 0).mergedIntervals(table);
+    std::vector<int32_t> spans;
+    spans.reserve(intervals.size());
+    for (const TableGridInterval& interval : intervals)
+        spans.push_back(interval.columnSpan);
+    return spans;
 }
 
 } // namespace velmo::model

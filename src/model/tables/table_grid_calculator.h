@@ -3,6 +3,7 @@
 #include "model/tables/table_grid.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace velmo::model {
 
@@ -27,5 +28,9 @@ private:
     int32_t maxTableWidth_;
     bool allowTablesToExtendIntoMargins_;
 };
+
+/// The runs of grid columns that no row of the table divides, left to right, as column counts
+/// (a row narrower than the widest counts as padded with columns after its last cell).
+[[nodiscard]] std::vector<int32_t> mergedGridIntervalSpans(const Table& table);
 
 } // namespace velmo::model

@@ -3,8 +3,10 @@
 #include "model/document_model.h"
 #include "model/history/index_change_history_item.h"
 #include "model/tables/table.h"
+#include "model/tables/table_grid_calculator.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace velmo::model {
 
@@ -76,31 +78,56 @@ void removeInvalidVerticalSpans(Table& table)
 
 void normalizeCellColumnSpans(Table& table)
 {
-    int32_t widest = 0;
-    table.forEachRow([&](TableRow& row) {
+    table.forEachRow([](TableRow& row) {
         if (row.gridBefore() < 0 || row.gridAfter() < 0) {
             changeRowCore(row, [](TableRowPropertiesInfo& properties) {
                 properties.gridBefore = std::max(properties.gridBefore, 0);
                 properties.gridAfter = std::max(properties.gridAfter, 0);
             });
         }
-        int32_t columns = row.gridBefore();
         for (int32_t index = 0; index < row.cellCount(); ++index) {
             TableCell& cell = row.cell(index);
             if (cell.columnSpan() < 1)
                 changeCellCore(cell, [](TableCellPropertiesInfo& properties) { properties.columnSpan = 1; });
-            columns += cell.columnSpan();
         }
-        widest = std::max(widest, columns + row.gridAfter());
     });
-    table.forEachRow([&](TableRow& row) {
-        const int32_t covered = row.lastCell().endColumnIndexConsideringRowGrid() + 1 + row.gridAfter();
-        if (covered < widest)
+    // Every row's cell edges fall on the boundaries of the merged intervals; each count becomes
+    // the number of intervals between two boundaries, so runs of columns that no row divides
+    // become one column and short rows are padded after their last cell.
+    std::vector<int32_t> boundaries{0};
+    for (const int32_t span : mergedGridIntervalSpans(table))
+        boundaries.push_back(boundaries.back() + span);
+    const auto intervalIndex = [&boundaries](int32_t column) {
+        return static_cast<int32_t>(std::lower_bound(boundaries.begin(), boundaries.end(), column) - boundaries.begin());
+    };
+    const int32_t intervalCount = static_cast<int32_t>(boundaries.size()) - 1;
+    for (int32_t rowIndex = table.rowCount() - 1; rowIndex >= 0; --rowIndex) {
+        TableRow& row = table.row(rowIndex);
+        if (row.cellCount() == 0)
+            continue;
+        std::vector<int32_t> spans;
+        for (int32_t index = 0; index < row.cellCount(); ++index) {
+            const TableCell& cell = row.cell(index);
+            const int32_t start = cell.startColumnIndexConsideringRowGrid();
+            spans.push_back(intervalIndex(start + cell.columnSpan()) - intervalIndex(start));
+        }
+        const int32_t gridBefore = intervalIndex(row.gridBefore());
+        const int32_t gridAfter = intervalCount - intervalIndex(row.lastCell().endColumnIndexConsideringRowGrid() + 1);
+        for (int32_t index = 0; index < row.cellCount(); ++index) {
+            TableCell& cell = row.cell(index);
+            const int32_t span = std::max(spans[static_cast<size_t>(index)], 1);
+            if (cell.columnSpan() != span)
+                changeCellCore(cell, [span](TableCellPropertiesInfo& properties) { properties.columnSpan = span; });
+        }
+        if (row.gridBefore() != gridBefore || row.gridAfter() != gridAfter) {
             changeRowCore(row, [&](TableRowPropertiesInfo& properties) {
-                properties.gridAfter += widest - covered;
+                properties.gridBefore = gridBefore;
+                properties.gridAfter = std::max(gridAfter, 0);
+                properties.use(TableRowPropertiesOptions::UseGridBefore);
                 properties.use(TableRowPropertiesOptions::UseGridAfter);
             });
-    });
+        }
+    }
     table.resetCachedLayoutInfo();
 }
 

@@ -139,8 +139,17 @@ ConditionalParts applicableConditionalParts(const TableCell& cell)
 
 namespace {
 
+/// Whether the part formats a row or a column (a band, or a first or last row or column)
+/// rather than a corner cell or the whole table.
+bool isRowOrColumnPart(Part part) noexcept
+{
+    return part != Part::WholeTable && part != Part::TopLeftCell && part != Part::TopRightCell &&
+           part != Part::BottomLeftCell && part != Part::BottomRightCell;
+}
+
 /// Visits, first set wins, the formatting layers the cell gets from its cell style chain and
-/// from its table's style chain (conditional parts, then the style's own part, per style).
+/// from its table's style chain (conditional parts, then the style's own part, per style), each
+/// with whether it comes from a row or column part.
 template <typename Visit>
 void visitStyleLayers(const TableCell& cell, Visit visit)
 {
@@ -148,7 +157,7 @@ void visitStyleLayers(const TableCell& cell, Visit visit)
     const auto& cellStyles = document.styles().tableCellStyles();
     if (cellStyles.isIndexValid(cell.styleIndex())) {
         for (const TableCellStyle* style = &cellStyles[cell.styleIndex()]; style; style = style->parentStyle())
-            visit(style->formatting());
+            visit(style->formatting(), false);
     }
     const TableStyle* tableStyle = tableStyleOf(cell.table());
     if (!tableStyle)
@@ -157,9 +166,9 @@ void visitStyleLayers(const TableCell& cell, Visit visit)
     for (const TableStyle* style = tableStyle; style; style = style->parentStyle()) {
         for (const Part part : parts) {
             if (const TableStyleFormatting* formatting = style->conditionalStyle(part))
-                visit(*formatting);
+                visit(*formatting, isRowOrColumnPart(part));
         }
-        visit(style->formatting());
+        visit(style->formatting(), false);
     }
 }
 
@@ -168,13 +177,13 @@ void visitStyleLayers(const TableCell& cell, Visit visit)
 void mergeTableStyleCharacterProperties(MergedCharacterProperties& merged, const TableCell& cell)
 {
     const auto& cache = cell.table().documentModel().cache().characterFormattingCache();
-    visitStyleLayers(cell, [&](const TableStyleFormatting& layer) { merged.merge(cache[layer.characterPropertiesIndex]); });
+    visitStyleLayers(cell, [&](const TableStyleFormatting& layer, bool) { merged.merge(cache[layer.characterPropertiesIndex]); });
 }
 
 void mergeTableStyleParagraphProperties(MergedParagraphProperties& merged, const TableCell& cell)
 {
     const auto& cache = cell.table().documentModel().cache().paragraphFormattingCache();
-    visitStyleLayers(cell, [&](const TableStyleFormatting& layer) { merged.merge(cache[layer.paragraphPropertiesIndex]); });
+    visitStyleLayers(cell, [&](const TableStyleFormatting& layer, bool) { merged.merge(cache[layer.paragraphPropertiesIndex]); });
 }
 
 const TablePropertiesInfo& tablePropertiesSource(const Table& table, TablePropertiesOptions option, const TableCell* cell)
@@ -246,7 +255,7 @@ const TableCellPropertiesInfo* cellPropertiesSource(const TableCell& cell, Table
         return &cell.properties();
     const auto& cache = cell.table().documentModel().cache().tableCellPropertiesCache();
     const TableCellPropertiesInfo* found = nullptr;
-    visitStyleLayers(cell, [&](const TableStyleFormatting& layer) {
+    visitStyleLayers(cell, [&](const TableStyleFormatting& layer, bool) {
         if (!found && cache[layer.cellPropertiesIndex].uses(option))
             found = &cache[layer.cellPropertiesIndex];
     });
@@ -269,6 +278,13 @@ bool isOuterEdge(const TableCell& cell, TableBorderEdge edge) noexcept
 
 } // namespace
 
+WidthUnitInfo actualCellSpacing(const TableRow& row)
+{
+    if (row.properties().uses(TableRowPropertiesOptions::UseCellSpacing))
+        return row.properties().cellSpacing;
+    return tablePropertiesSource(row.table(), TablePropertiesOptions::UseCellSpacing).cellSpacing;
+}
+
 WidthUnitInfo actualCellMargin(const TableCell& cell, TableBorderEdge edge)
 {
     if (const TableCellPropertiesInfo* source = cellPropertiesSource(cell, cellMarginOption(edge)))
@@ -278,15 +294,30 @@ WidthUnitInfo actualCellMargin(const TableCell& cell, TableBorderEdge edge)
 
 BorderInfo actualCellBorder(const TableCell& cell, TableBorderEdge edge)
 {
-    if (const TableCellPropertiesInfo* source = cellPropertiesSource(cell, tableCellBorderOption(edge)))
-        return source->border(edge);
-    if (edge == TableBorderEdge::InsideHorizontal || edge == TableBorderEdge::InsideVertical)
-        return {};
-    // A side inside the table shows the table's inside border of that direction.
+    if (edge == TableBorderEdge::InsideHorizontal || edge == TableBorderEdge::InsideVertical) {
+        const TableCellPropertiesInfo* source = cellPropertiesSource(cell, tableCellBorderOption(edge));
+        return source ? source->border(edge) : BorderInfo{};
+    }
+    if (cell.properties().uses(tableCellBorderOption(edge)))
+        return cell.properties().border(edge);
+    // A side inside the table shows the inside border of that direction wherever the border
+    // belongs to a row or column (a row's left border is the table's left edge, not every cell's).
     const bool vertical = edge == TableBorderEdge::Left || edge == TableBorderEdge::Right;
-    const TableBorderEdge tableEdge = isOuterEdge(cell, edge) ? edge
-                                     : vertical                ? TableBorderEdge::InsideVertical
-                                                               : TableBorderEdge::InsideHorizontal;
+    const bool outer = isOuterEdge(cell, edge);
+    const TableBorderEdge inside = vertical ? TableBorderEdge::InsideVertical : TableBorderEdge::InsideHorizontal;
+    const auto& cache = cell.table().documentModel().cache().tableCellPropertiesCache();
+    const TableCellPropertiesInfo* found = nullptr;
+    TableBorderEdge foundEdge = edge;
+    visitStyleLayers(cell, [&](const TableStyleFormatting& layer, bool rowOrColumnPart) {
+        const TableBorderEdge asked = rowOrColumnPart && !outer ? inside : edge;
+        if (!found && cache[layer.cellPropertiesIndex].uses(tableCellBorderOption(asked))) {
+            found = &cache[layer.cellPropertiesIndex];
+            foundEdge = asked;
+        }
+    });
+    if (found)
+        return found->border(foundEdge);
+    const TableBorderEdge tableEdge = outer ? edge : inside;
     return tablePropertiesSource(cell.table(), tableBorderOption(tableEdge), &cell).border(tableEdge);
 }
 

@@ -41,8 +41,13 @@ void mergeTableStyleParagraphProperties(MergedParagraphProperties& merged, const
 [[nodiscard]] const TablePropertiesInfo& tablePropertiesSource(const Table& table, TablePropertiesOptions option,
                                                               const TableCell* cell = nullptr);
 
+/// The spacing between the row's cells: the row's own, else the table's.
+[[nodiscard]] WidthUnitInfo actualCellSpacing(const TableRow& row);
+
 /// The cell's margin on an edge (Left, Right, Top or Bottom) and its border on any edge, after the
-/// cell's own properties, its styles and the table's.
+/// cell's own properties, its styles and the table's. A side's border set by a row or column part
+/// of the table style (first or last row or column, a band) counts only where the side is on the
+/// table's edge; elsewhere that part gives its inside border of the side's direction.
 [[nodiscard]] WidthUnitInfo actualCellMargin(const TableCell& cell, TableBorderEdge edge);
 [[nodiscard]] BorderInfo actualCellBorder(const TableCell& cell, TableBorderEdge edge);
 

@@ -3,6 +3,7 @@
 #include "model/story/piece_table.h"
 #include "model/tables/table.h"
 #include "model/tables/table_border_calculator.h"
+#include "model/tables/table_cell_borders.h"
 #include "model/tables/table_cells_manager.h"
 #include "model/tables/table_style_resolution.h"
 
@@ -13,17 +14,6 @@ namespace velmo::model {
 namespace {
 
 constexpr int32_t kMaxCellWidth = 32767;
-
-/// The cell of `row` that covers grid column `column`; null when none does.
-const TableCell* cellAtColumn(const TableRow& row, int32_t column)
-{
-    for (int32_t index = 0; index < row.cellCount(); ++index) {
-        const TableCell& cell = row.cell(index);
-        if (cell.startColumnIndexConsideringRowGrid() <= column && column <= cell.endColumnIndexConsideringRowGrid())
-            return &cell;
-    }
-    return nullptr;
-}
 
 int32_t borderWidth(const BorderInfo& border)
 {
@@ -40,7 +30,7 @@ const TableCell& firstCellInVerticalMergingGroup(const TableCell& cell)
     const int32_t column = cell.startColumnIndexConsideringRowGrid();
     while (current->verticalMerging() == MergingState::Continue) {
         const TableRow* above = current->row().previous();
-        const TableCell* next = above ? cellAtColumn(*above, column) : nullptr;
+        const TableCell* next = above ? above->cellAtColumn(column) : nullptr;
         if (!next)
             break;
         current = next;
@@ -52,9 +42,7 @@ TableWidthsCalculator::RowContext TableWidthsCalculator::rowContext(const TableR
 {
     RowContext context;
     const Table& table = row.table();
-    context.spacing = row.properties().uses(TableRowPropertiesOptions::UseCellSpacing)
-                          ? row.properties().cellSpacing
-                          : tablePropertiesSource(table, TablePropertiesOptions::UseCellSpacing).cellSpacing;
+    context.spacing = actualCellSpacing(row);
     context.spaced = context.spacing.type == WidthUnitType::ModelUnits && context.spacing.value > 0;
     context.fixed = !simpleView_ && tablePropertiesSource(table, TablePropertiesOptions::UseTableLayout)
                                             .generalSettings.tableLayout == TableLayoutType::Fixed;
@@ -79,6 +67,11 @@ TableWidthsCalculator::RowContext TableWidthsCalculator::rowContext(const TableR
             rightSide = left[at + 1];
         context.leftBorders[at] = toLayoutUnits(borderWidth(leftSide));
         context.rightBorders[at] = toLayoutUnits(borderWidth(rightSide));
+        // A cell merged down is as wide as its widest side anywhere in the merge.
+        if (row.cell(index).verticalMerging() == MergingState::Restart) {
+            context.leftBorders[at] = toLayoutUnits(drawnVerticalBorder(row.cell(index), TableBorderEdge::Left).width);
+            context.rightBorders[at] = toLayoutUnits(drawnVerticalBorder(row.cell(index), TableBorderEdge::Right).width);
+        }
     }
     return context;
 }
