@@ -44,15 +44,18 @@ struct HorizontalBorderSegment {
 /// is given.
 [[nodiscard]] std::vector<HorizontalBorderSegment> horizontalBorderSegments(const Table& table, int32_t boundary);
 
-/// The four sides of a cell as the table draws them (what the layout asks). Left and Right are
-/// those of `drawnVerticalBorder`; Top and Bottom are, of the segments along the side within the
-/// cell's columns, the one that wins (the widest width), nothing inside a vertical merge.
+/// The four sides of a cell as the table draws them.
 struct DrawnCellBorders {
     DrawnBorder left;
     DrawnBorder right;
     DrawnBorder top;
     DrawnBorder bottom;
 };
+
+/// What the layout asks of a cell: Left and Right as `drawnVerticalBorder` gives them; Top and
+/// Bottom the winner among the segments along that side within the cell's columns, as wide as the
+/// widest of them (nothing inside a vertical merge). Drawing a boundary that meets several cells
+/// takes its segments from `horizontalBorderSegments`.
 [[nodiscard]] DrawnCellBorders drawnCellBorders(const TableCell& cell);
 
 } // namespace velmo::model
