@@ -107,7 +107,7 @@ protected:
     DocumentModel document_;
 };
 
-TEST_F(TableCellBordersTest, ARowOrColumnBorderCountsAsOuterOnlyOnTheTableEdge)
+TEST_F(TableCellBordersTest, ARowOrColumnBorderFramesItsStretchOfTheTable)
 {
     const int32_t style = addStyleWithRowAndColumnBorders();
     const struct {
@@ -122,7 +122,8 @@ TEST_F(TableCellBordersTest, ARowOrColumnBorderCountsAsOuterOnlyOnTheTableEdge)
         {"first row, between cells: the row's inside border", 3, 0, 1, Edge::Left, S::Dashed},
         {"first row, right edge of the table", 3, 0, 2, Edge::Right, S::Double},
         {"first row, right side inside", 3, 0, 1, Edge::Right, S::Dashed},
-        {"first row, bottom inside the table: the table's inside border", 3, 0, 1, Edge::Bottom, S::Wave},
+        {"first row, bottom inside the table: the row's own line under the header", 3, 0, 1, Edge::Bottom, S::Thick},
+        {"second row, bottom: the table's inside border", 3, 1, 1, Edge::Bottom, S::Wave},
         {"a one-row table: the first row's bottom is the table's", 1, 0, 1, Edge::Bottom, S::Thick},
         {"first column, top of the table", 3, 0, 0, Edge::Top, S::Triple},
         {"first column, top inside the table", 3, 1, 0, Edge::Top, S::Wave},

@@ -139,17 +139,33 @@ ConditionalParts applicableConditionalParts(const TableCell& cell)
 
 namespace {
 
-/// Whether the part formats a row or a column (a band, or a first or last row or column)
-/// rather than a corner cell or the whole table.
-bool isRowOrColumnPart(Part part) noexcept
+/// What stretch of the table a style part formats: a row (first or last row, a row band), a
+/// column (first or last column, a column band), or neither (a corner cell, the whole table).
+enum class PartRegion : uint8_t { Other, Row, Column };
+
+PartRegion partRegion(Part part) noexcept
 {
-    return part != Part::WholeTable && part != Part::TopLeftCell && part != Part::TopRightCell &&
-           part != Part::BottomLeftCell && part != Part::BottomRightCell;
+    switch (part) {
+    case Part::FirstRow:
+    case Part::LastRow:
+    case Part::OddRowBanding:
+    case Part::EvenRowBanding: return PartRegion::Row;
+    case Part::FirstColumn:
+    case Part::LastColumn:
+    case Part::OddColumnBanding:
+    case Part::EvenColumnBanding: return PartRegion::Column;
+    case Part::BottomLeftCell:
+    case Part::BottomRightCell:
+    case Part::TopLeftCell:
+    case Part::TopRightCell:
+    case Part::WholeTable: return PartRegion::Other;
+    }
+    return PartRegion::Other; // not a member of the enumeration
 }
 
 /// Visits, first set wins, the formatting layers the cell gets from its cell style chain and
 /// from its table's style chain (conditional parts, then the style's own part, per style), each
-/// with whether it comes from a row or column part.
+/// with the stretch of the table its part formats.
 template <typename Visit>
 void visitStyleLayers(const TableCell& cell, Visit visit)
 {
@@ -157,7 +173,7 @@ void visitStyleLayers(const TableCell& cell, Visit visit)
     const auto& cellStyles = document.styles().tableCellStyles();
     if (cellStyles.isIndexValid(cell.styleIndex())) {
         for (const TableCellStyle* style = &cellStyles[cell.styleIndex()]; style; style = style->parentStyle())
-            visit(style->formatting(), false);
+            visit(style->formatting(), PartRegion::Other);
     }
     const TableStyle* tableStyle = tableStyleOf(cell.table());
     if (!tableStyle)
@@ -166,9 +182,9 @@ void visitStyleLayers(const TableCell& cell, Visit visit)
     for (const TableStyle* style = tableStyle; style; style = style->parentStyle()) {
         for (const Part part : parts) {
             if (const TableStyleFormatting* formatting = style->conditionalStyle(part))
-                visit(*formatting, isRowOrColumnPart(part));
+                visit(*formatting, partRegion(part));
         }
-        visit(style->formatting(), false);
+        visit(style->formatting(), PartRegion::Other);
     }
 }
 
@@ -177,13 +193,13 @@ void visitStyleLayers(const TableCell& cell, Visit visit)
 void mergeTableStyleCharacterProperties(MergedCharacterProperties& merged, const TableCell& cell)
 {
     const auto& cache = cell.table().documentModel().cache().characterFormattingCache();
-    visitStyleLayers(cell, [&](const TableStyleFormatting& layer, bool) { merged.merge(cache[layer.characterPropertiesIndex]); });
+    visitStyleLayers(cell, [&](const TableStyleFormatting& layer, PartRegion) { merged.merge(cache[layer.characterPropertiesIndex]); });
 }
 
 void mergeTableStyleParagraphProperties(MergedParagraphProperties& merged, const TableCell& cell)
 {
     const auto& cache = cell.table().documentModel().cache().paragraphFormattingCache();
-    visitStyleLayers(cell, [&](const TableStyleFormatting& layer, bool) { merged.merge(cache[layer.paragraphPropertiesIndex]); });
+    visitStyleLayers(cell, [&](const TableStyleFormatting& layer, PartRegion) { merged.merge(cache[layer.paragraphPropertiesIndex]); });
 }
 
 const TablePropertiesInfo& tablePropertiesSource(const Table& table, TablePropertiesOptions option, const TableCell* cell)
@@ -255,7 +271,7 @@ const TableCellPropertiesInfo* cellPropertiesSource(const TableCell& cell, Table
         return &cell.properties();
     const auto& cache = cell.table().documentModel().cache().tableCellPropertiesCache();
     const TableCellPropertiesInfo* found = nullptr;
-    visitStyleLayers(cell, [&](const TableStyleFormatting& layer, bool) {
+    visitStyleLayers(cell, [&](const TableStyleFormatting& layer, PartRegion) {
         if (!found && cache[layer.cellPropertiesIndex].uses(option))
             found = &cache[layer.cellPropertiesIndex];
     });
@@ -300,16 +316,25 @@ BorderInfo actualCellBorder(const TableCell& cell, TableBorderEdge edge)
     }
     if (cell.properties().uses(tableCellBorderOption(edge)))
         return cell.properties().border(edge);
-    // A side inside the table shows the inside border of that direction wherever the border
-    // belongs to a row or column (a row's left border is the table's left edge, not every cell's).
+    // A row or column part's borders frame its stretch of the table: a side across that stretch
+    // (a first row's left, between two of its cells) shows the part's inside border, while the
+    // sides along it (the first row's top and bottom) are its own, as its header line.
     const bool vertical = edge == TableBorderEdge::Left || edge == TableBorderEdge::Right;
     const bool outer = isOuterEdge(cell, edge);
+    const auto outerFor = [&](PartRegion region) {
+        switch (region) {
+        case PartRegion::Row: return !vertical || outer;
+        case PartRegion::Column: return vertical || outer;
+        case PartRegion::Other: return true;
+        }
+        return true;
+    };
     const TableBorderEdge inside = vertical ? TableBorderEdge::InsideVertical : TableBorderEdge::InsideHorizontal;
     const auto& cache = cell.table().documentModel().cache().tableCellPropertiesCache();
     const TableCellPropertiesInfo* found = nullptr;
     TableBorderEdge foundEdge = edge;
-    visitStyleLayers(cell, [&](const TableStyleFormatting& layer, bool rowOrColumnPart) {
-        const TableBorderEdge asked = rowOrColumnPart && !outer ? inside : edge;
+    visitStyleLayers(cell, [&](const TableStyleFormatting& layer, PartRegion region) {
+        const TableBorderEdge asked = outerFor(region) ? edge : inside;
         if (!found && cache[layer.cellPropertiesIndex].uses(tableCellBorderOption(asked))) {
             found = &cache[layer.cellPropertiesIndex];
             foundEdge = asked;
