@@ -45,9 +45,10 @@ void mergeTableStyleParagraphProperties(MergedParagraphProperties& merged, const
 [[nodiscard]] WidthUnitInfo actualCellSpacing(const TableRow& row);
 
 /// The cell's margin on an edge (Left, Right, Top or Bottom) and its border on any edge, after the
-/// cell's own properties, its styles and the table's. A side's border set by a row or column part
-/// of the table style (first or last row or column, a band) counts only where the side is on the
-/// table's edge; elsewhere that part gives its inside border of the side's direction.
+/// cell's own properties, its styles and the table's. A row or column part of the table style
+/// (first or last row or column, a band) frames its own stretch of the table: its borders along
+/// the stretch (a first row's top and bottom) are the cell's; a side across it counts only on the
+/// table's edge, and elsewhere that part gives its inside border of the side's direction.
 [[nodiscard]] WidthUnitInfo actualCellMargin(const TableCell& cell, TableBorderEdge edge);
 [[nodiscard]] BorderInfo actualCellBorder(const TableCell& cell, TableBorderEdge edge);
 
