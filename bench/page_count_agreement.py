@@ -137,13 +137,16 @@ def main():
         print(count_row(count), flush=True)
 
     equal = sum(count.equal for count in counts)
-    print(f"files compared:       {len(counts)} ({failures} failed, {without_pdf} without a PDF)")
-    print(f"equal page counts:    {equal} of {len(counts)} ({percent(equal, len(counts))})")
-    print(f"pages in all:         ours {sum(count.ours for count in counts)}, "
-          f"LibreOffice's {sum(count.theirs for count in counts)}")
-    print(f"doc-100p equal:       {benchmark_verdict(counts, BENCHMARK_FILES[0], 0.0)}")
-    print(f"doc-1000p within {LARGE_TOLERANCE:g}%: {benchmark_verdict(counts, BENCHMARK_FILES[1], LARGE_TOLERANCE)}")
-
+    totals = [
+        ("files compared", f"{len(counts)} ({failures} failed, {without_pdf} without a PDF)"),
+        ("equal page counts", f"{equal} of {len(counts)} ({percent(equal, len(counts))})"),
+        ("pages in all", f"ours {sum(count.ours for count in counts)}, "
+                         f"LibreOffice's {sum(count.theirs for count in counts)}"),
+        ("doc-100p equal", benchmark_verdict(counts, BENCHMARK_FILES[0], 0.0)),
+        (f"doc-1000p within {LARGE_TOLERANCE:g}%", benchmark_verdict(counts, BENCHMARK_FILES[1], LARGE_TOLERANCE)),
+    ]
+    for label, value in totals:
+        print(f"{label + ':':22}{value}")
 
 if __name__ == "__main__":
     main()
