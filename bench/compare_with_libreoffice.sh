@@ -32,10 +32,10 @@ best_of_three() {
   echo "$best $memory"
 }
 
-# " (N pages)" for a PDF when pdfinfo is there to count them.
+# ", N pages" for a PDF when pdfinfo is there to count them.
 pages() {
   command -v pdfinfo >/dev/null || return 0
-  pdfinfo "$1" 2>/dev/null | awk '/^Pages:/ {printf " (%d pages)", $2}'
+  pdfinfo "$1" 2>/dev/null | awk '/^Pages:/ {printf ", %d pages", $2}'
 }
 
 # compare JOB OUTPUT_EXTENSION VELMO_ARGUMENTS...: times velmo with the arguments (OUT stands for its
@@ -58,7 +58,7 @@ compare() {
   fi
   echo "$job"
   echo "  velmo:     ${ours} s, peak ${our_memory} kB resident$our_pages"
-  echo "  soffice:   ${theirs} s, peak ${their_memory} kB resident (includes its start-up)$their_pages"
+  echo "  soffice:   ${theirs} s, peak ${their_memory} kB resident$their_pages (includes its start-up)"
   awk "BEGIN{printf \"  ratio:     velmo takes %.3f of soffice's time, %.3f of its memory\n\", \
     $ours / $theirs, $our_memory / $their_memory}"
 }

@@ -5,8 +5,8 @@ LibreOffice converts each DOCX to PDF (cached by file hash) and `pdfinfo` gives 
 is the number of pages `velmo layout IN --json` lays out, or with --pdf the page count of the PDF
 `velmo pdf IN OUT.pdf` writes (slower, as it also draws the pages; the two must be the same). Prints
 a row per file (ours, LibreOffice's, whether they are equal, and our difference in percent of
-LibreOffice's count) and the totals: the files with equal counts, whether doc-100p.docx is equal and
-whether doc-1000p.docx is within 1%.
+LibreOffice's count) and the totals: the files with equal counts (all, and those LibreOffice lays
+out on more than one page), whether doc-100p.docx is equal and whether doc-1000p.docx is within 1%.
 
 Run from the checkout after building velmo (scripts/build.sh --target velmo); needs soffice and
 pdfinfo (poppler-utils), and the metric-compatible fonts (Carlito, Caladea, Liberation) on both sides:
@@ -137,9 +137,13 @@ def main():
         print(count_row(count), flush=True)
 
     equal = sum(count.equal for count in counts)
+    # Most corpus files are a page long, where ours can hardly go wrong; these show pagination at work.
+    longer = [count for count in counts if count.theirs > 1]
+    longer_equal = sum(count.equal for count in longer)
     totals = [
         ("files compared", f"{len(counts)} ({failures} failed, {without_pdf} without a PDF)"),
         ("equal page counts", f"{equal} of {len(counts)} ({percent(equal, len(counts))})"),
+        ("of those over a page", f"{longer_equal} of {len(longer)} ({percent(longer_equal, len(longer))})"),
         ("pages in all", f"ours {sum(count.ours for count in counts)}, "
                          f"LibreOffice's {sum(count.theirs for count in counts)}"),
         ("doc-100p equal", benchmark_verdict(counts, BENCHMARK_FILES[0], 0.0)),
