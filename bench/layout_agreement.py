@@ -26,26 +26,19 @@ import argparse
 import bisect
 import collections
 import difflib
-import hashlib
-import json
 import os
 import re
-import shutil
 import subprocess
 import sys
-import tempfile
 import unicodedata
 import xml.etree.ElementTree as ElementTree
 import zipfile
 from dataclasses import dataclass, field
 
-ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-SHARED = os.path.join(os.path.dirname(ROOT), "shared")
+from layout_comparison import (DEFAULT_CACHE, DEFAULT_VELMO, SHARED, corpus_docx_files, display_name, libreoffice_pdfs,
+                               require_inputs, require_programs, require_velmo, velmo_layout)
+
 COMPARED_ALIGNMENTS = ("left", "justify")
-SOFFICE_SECONDS_PER_FILE = 120
-VELMO_SECONDS = 300
-# The exit status when a program the comparison needs is missing (what ctest counts as skipped).
-SKIPPED = 77
 XHTML = "{http://www.w3.org/1999/xhtml}"
 
 
@@ -112,70 +105,11 @@ def default_inputs():
     benchmark = os.path.join(SHARED, "bench-docs", "doc-100p.docx")
     if os.path.isfile(benchmark):
         inputs.append(benchmark)
-    corpus = os.path.join(SHARED, "corpus")
-    found = []
-    for folder, _, names in os.walk(corpus):
-        for name in names:
-            path = os.path.join(folder, name)
-            if name.lower().endswith(".docx") and made_by_word(path):
-                found.append(path)
-    return inputs + sorted(found)
-
-
-def display_name(path):
-    absolute = os.path.abspath(path)
-    if absolute.startswith(SHARED + os.sep):
-        return os.path.relpath(absolute, SHARED)
-    return path
+    return inputs + [path for path in corpus_docx_files() if made_by_word(path)]
 
 
 # ---------------------------------------------------------------------------------------------
 # LibreOffice's side
-
-
-def file_hash(path):
-    digest = hashlib.sha256()
-    with open(path, "rb") as stream:
-        for chunk in iter(lambda: stream.read(1 << 20), b""):
-            digest.update(chunk)
-    return digest.hexdigest()
-
-
-def run_soffice(inputs, outdir, profile, timeout):
-    command = ["soffice", "--headless", "--norestore", f"-env:UserInstallation=file://{profile}",
-               "--convert-to", "pdf", "--outdir", outdir] + inputs
-    try:
-        subprocess.run(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=timeout,
-                       check=False)
-    except subprocess.TimeoutExpired:
-        pass
-
-
-def libreoffice_pdfs(paths, cache):
-    """Maps each input to LibreOffice's PDF of it (None where it makes none), converting those not
-    cached yet: one soffice run for all of them, then one run each for any that run did not produce.
-    A file LibreOffice cannot convert leaves HASH.failed in the cache and is not tried again."""
-    os.makedirs(cache, exist_ok=True)
-    profile = os.path.join(os.path.abspath(cache), "profile")
-    stems = {path: os.path.join(cache, file_hash(path)) for path in paths}
-    missing = sorted({stem for stem in stems.values()
-                      if not os.path.isfile(stem + ".pdf") and not os.path.isfile(stem + ".failed")})
-    if missing:
-        print(f"LibreOffice converts {len(missing)} file(s) to PDF...", file=sys.stderr)
-        sources = {stem: path for path, stem in stems.items()}
-        with tempfile.TemporaryDirectory() as staging:
-            staged = []
-            for stem in missing:
-                copy = os.path.join(staging, os.path.basename(stem) + ".docx")
-                shutil.copyfile(sources[stem], copy)
-                staged.append(copy)
-            run_soffice(staged, cache, profile, SOFFICE_SECONDS_PER_FILE * len(staged))
-            for stem, copy in zip(missing, staged):
-                if not os.path.isfile(stem + ".pdf"):
-                    run_soffice([copy], cache, profile, SOFFICE_SECONDS_PER_FILE)
-                if not os.path.isfile(stem + ".pdf"):
-                    open(stem + ".failed", "w").close()
-    return {path: stem + ".pdf" if os.path.isfile(stem + ".pdf") else None for path, stem in stems.items()}
 
 
 @dataclass
@@ -240,15 +174,6 @@ def libreoffice_lines(pdf):
 
 # ---------------------------------------------------------------------------------------------
 # Our side
-
-
-def velmo_layout(velmo, path):
-    result = subprocess.run([velmo, "layout", path, "--json"], capture_output=True, timeout=VELMO_SECONDS,
-                            check=False)
-    if result.returncode != 0:
-        message = result.stderr.decode("utf-8", "replace").strip().splitlines()
-        raise RuntimeError(f"velmo layout failed ({result.returncode}): {message[-1] if message else ''}")
-    return json.loads(result.stdout)
 
 
 def rows_from_layout(layout):
@@ -653,9 +578,9 @@ def parse_arguments():
     parser.add_argument("--files", nargs="+", help="DOCX files to compare (default: doc-100p.docx and "
                         "the shared corpus DOCX files made by Word)")
     parser.add_argument("--limit", type=int, help="compare only the first N files")
-    parser.add_argument("--velmo", default=os.path.join(ROOT, "build", "bin", "velmo"),
+    parser.add_argument("--velmo", default=DEFAULT_VELMO,
                         help="the velmo program (default: build/bin/velmo of this checkout)")
-    parser.add_argument("--cache", default=os.path.join(ROOT, "build", "layout-agreement-cache"),
+    parser.add_argument("--cache", default=DEFAULT_CACHE,
                         help="folder for LibreOffice's PDFs, kept between runs")
     parser.add_argument("--details", type=int, default=0, metavar="N",
                         help="print the first N disagreements of each file (not counting rows that "
@@ -684,17 +609,11 @@ def self_check(name, theirs, details):
 
 def main():
     arguments = parse_arguments()
-    for program in ("soffice", "pdftotext"):
-        if shutil.which(program) is None:
-            print(f"{program} is not installed (scripts/install-deps.sh installs it)", file=sys.stderr)
-            sys.exit(SKIPPED)
-    if not arguments.self_check and not os.access(arguments.velmo, os.X_OK):
-        sys.exit(f"no velmo program at {arguments.velmo}: build it first (scripts/build.sh --target velmo)")
+    require_programs("soffice", "pdftotext")
+    if not arguments.self_check:
+        require_velmo(arguments.velmo)
     inputs = arguments.files or default_inputs()
-    missing = [path for path in inputs if not os.path.exists(path)]
-    if missing:
-        print(f"not found: {', '.join(missing)} (the shared corpus is absent?)", file=sys.stderr)
-        sys.exit(SKIPPED)
+    require_inputs(inputs)
     if arguments.limit is not None:
         inputs = inputs[:arguments.limit]
     if not inputs:

@@ -20,6 +20,7 @@ packages=(
   fonts-liberation2 fonts-crosextra-carlito fonts-crosextra-caladea fonts-opensymbol # metric-compatible substitutes for common document fonts
   fonts-dejavu fonts-noto-core # fallback fonts for characters the document's font lacks
   python3-fonttools # only a test oracle: font metrics read independently of FreeType
+  time # only for benchmarks: GNU time gives peak resident memory in bench/compare_with_libreoffice.sh
 )
 
 missing=()
