@@ -368,9 +368,11 @@ TEST_F(BackgroundFormatterTest, ShutDownStopsAWorkerInTheMiddleOfALongStory)
 /// the rows it leaves equal those of one synchronous run over the final story.
 TEST_F(BackgroundFormatterTest, StressEndsAsASynchronousRun)
 {
-    FakeStory story = makeStory(120, 10);
+    FakeStory story = makeStory(1000, 10);
     story.text.insert(40, "|in a table\r|and on\r");
     create(story);
+    // Slows the worker down so that edits find it in the middle of the story.
+    target_->setStepHook([] { std::this_thread::yield(); });
     formatter_->start();
 
     std::atomic<bool> stop = false;
@@ -379,10 +381,10 @@ TEST_F(BackgroundFormatterTest, StressEndsAsASynchronousRun)
         while (!stop) {
             switch (std::uniform_int_distribution(0, 3)(random)) {
             case 0:
-                formatter_->waitForPrimaryLayoutReachesLogPosition(DocumentLogPosition(std::uniform_int_distribution(-1, 3000)(random)));
+                formatter_->waitForPrimaryLayoutReachesLogPosition(DocumentLogPosition(std::uniform_int_distribution(-1, 8000)(random)));
                 break;
             case 1:
-                formatter_->waitForPagePrimaryLayoutComplete(std::uniform_int_distribution(0, 80)(random));
+                formatter_->waitForPagePrimaryLayoutComplete(std::uniform_int_distribution(0, 200)(random));
                 break;
             case 2: {
                 // While it holds the baton the rows stay still and in order.
@@ -401,7 +403,17 @@ TEST_F(BackgroundFormatterTest, StressEndsAsASynchronousRun)
 
     std::mt19937 random(12);
     const auto number = [&random](int from, int to) { return std::uniform_int_distribution(from, to)(random); };
-    for (int round = 0; round < 600; ++round) {
+    const auto hasSynchronousRows = [this] {
+        EXPECT_EQ(formatter_->waitForPrimaryLayoutComplete(), BackgroundWaitResult::Reached);
+        WorkThreadSuspension suspension(*formatter_);
+        return target_->rows() == synchronousRows();
+    };
+    for (int round = 1; round <= 600; ++round) {
+        // Checked on the way as well: a later change before a wrong row would hide it.
+        if (round % 100 == 0 && !hasSynchronousRows()) {
+            ADD_FAILURE() << "the rows differ from a synchronous run after round " << round;
+            break;
+        }
         switch (number(0, 5)) {
         case 0:
         case 1: {
@@ -409,7 +421,8 @@ TEST_F(BackgroundFormatterTest, StressEndsAsASynchronousRun)
             for (int i = 0; i < depth; ++i)
                 formatter_->suspendWorkThread();
             for (int edits = number(1, 3); edits > 0; --edits) {
-                const int32_t at = number(0, story_.size());
+                // Half of the edits land around where the worker stands, in the paragraph it is on.
+                const int32_t at = number(0, 1) == 0 ? number(0, story_.size()) : formatter_->progress().position.value() + number(-5, 15);
                 const DocumentLogPosition changeStart = number(0, 1) == 0
                                                             ? story_.insert(at, std::string(number(1, 12), 'x') + (number(0, 3) == 0 ? "\r|t" : ""))
                                                             : story_.erase(at, number(1, 25));
@@ -425,7 +438,7 @@ TEST_F(BackgroundFormatterTest, StressEndsAsASynchronousRun)
             break;
         case 3: {
             WorkThreadSuspension suspension(*formatter_);
-            formatter_->waitForPrimaryLayoutReachesPreferredPage(number(0, 60));
+            formatter_->waitForPrimaryLayoutReachesPreferredPage(number(0, 200));
             break;
         }
         case 4:
@@ -437,11 +450,9 @@ TEST_F(BackgroundFormatterTest, StressEndsAsASynchronousRun)
         }
     }
 
-    EXPECT_EQ(formatter_->waitForPrimaryLayoutComplete(), BackgroundWaitResult::Reached);
+    EXPECT_TRUE(hasSynchronousRows());
     stop = true;
     reader.join();
-    WorkThreadSuspension suspension(*formatter_);
-    EXPECT_EQ(target_->rows(), synchronousRows());
 }
 
 } // namespace
