@@ -67,6 +67,7 @@ void BackgroundFormatter::resumeWorkThread()
 
 void BackgroundFormatter::acquireBaton(std::unique_lock<std::mutex>& lock)
 {
+    assert(std::this_thread::get_id() != worker_.get_id() && "a step cannot wait for the end of itself");
     if (holdsBaton()) {
         ++suspendCount_;
         return;
@@ -82,6 +83,8 @@ void BackgroundFormatter::acquireBaton(std::unique_lock<std::mutex>& lock)
 void BackgroundFormatter::releaseBaton()
 {
     assert(holdsBaton() && "only the thread that suspended the worker resumes it");
+    if (!holdsBaton())
+        return;
     if (--suspendCount_ > 0)
         return;
     suspendOwner_ = std::thread::id();
@@ -148,6 +151,7 @@ template <typename Reached>
 BackgroundWaitResult BackgroundFormatter::waitUntil(Reached reached)
 {
     std::unique_lock lock(mutex_);
+    assert(std::this_thread::get_id() != worker_.get_id() && "a step cannot wait for later steps");
     const auto outcome = [&]() -> std::optional<BackgroundWaitResult> {
         if (terminated_)
             return BackgroundWaitResult::ShutDown;

@@ -31,7 +31,8 @@ enum class BackgroundWaitResult {
 ///
 /// Waits never hang on a signal nobody raises: the thread that holds the baton formats the missing
 /// rows itself; any other thread sleeps until a step, a reset, completion or shutdown wakes it, or,
-/// while the worker has not been started, takes the baton and formats itself.
+/// while the worker has not been started, takes the baton and formats itself. The target's steps
+/// never call back into the formatter.
 class BackgroundFormatter {
 public:
     /// The target outlives the formatter.
