@@ -131,6 +131,10 @@ TEST_F(DocumentFileServiceTest, BadFilesFailWithTheirReason)
     const std::vector<uint8_t> bomb = testing::buildZip(
         {{.name = "_rels/.rels", .content = testing::packageRelations()}, {.name = "word/document.xml", .content = "", .zeroRunSize = 1000u << 20}});
     ASSERT_LT(bomb.size(), size_t{2} << 20);
+    // The document part's directory entry says it is a folder.
+    const std::vector<uint8_t> folderPart = testing::buildZip(
+        {{.name = "_rels/.rels", .content = testing::packageRelations()},
+         {.name = "word/document.xml", .content = testing::documentPart("<w:p/>"), .externalAttributes = 0x10}});
 
     struct Case {
         const char* name;
@@ -144,6 +148,7 @@ TEST_F(DocumentFileServiceTest, BadFilesFailWithTheirReason)
         {"truncated package", "truncated.docx", truncated, "Damaged ZIP package: the end of central directory record is missing."},
         {"malformed document part", "malformed.docx", malformed, "word/document.xml, line 2, column 12: Unexpected end tag."},
         {"zip bomb", "bomb.docx", bomb, "word/document.xml, line 1, column 1: Root element is missing."},
+        {"document part marked as a folder", "folder.docx", folderPart, "'MemoryStream' is not a valid value for 'stream'"},
         {"package without extension", "report", good, ""},
     };
     for (const Case& c : cases) {

@@ -80,8 +80,11 @@ std::optional<std::string> OpenXmlImporter::findRelatedPart(std::string_view typ
 std::unique_ptr<XmlReader> OpenXmlImporter::openPart(const std::string& name, std::string_view rootName, bool required) const
 {
     std::unique_ptr<XmlReader> reader = package_->openXmlPart(name);
-    if (!reader)
+    if (!reader) {
+        if (required)
+            throwNotAPackage();
         return nullptr;
+    }
     // XML errors propagate wherever they are: the parser may find an error at the end of the
     // part before it reports the root, and a damaged part must not pass for an absent one.
     while (reader->read()) {

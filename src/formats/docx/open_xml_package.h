@@ -44,7 +44,11 @@ public:
     /// `bytes` must outlive the package.
     explicit OpenXmlPackage(std::span<const uint8_t> bytes) : zip_(bytes) {}
 
-    [[nodiscard]] bool hasPart(std::string_view name) const { return zip_.find(name) != nullptr; }
+    [[nodiscard]] bool hasPart(std::string_view name) const
+    {
+        const ZIPFileEntry* entry = zip_.find(name);
+        return entry != nullptr && !entry->isDirectory; // a folder entry is no part
+    }
     /// The part's bytes; none when the package has no such part. Damaged data raises the
     /// container's errors.
     [[nodiscard]] std::optional<std::vector<uint8_t>> readPart(std::string_view name) const;

@@ -26,7 +26,7 @@ class ContentTypeBase;
 class DocumentModel;
 class Field;
 class FieldCollection;
-class HyperlinkInfo;
+struct HyperlinkInfo;
 class HyperlinkInfoCollection;
 class NumberingList;
 class NumberingListCalculatorCache;
