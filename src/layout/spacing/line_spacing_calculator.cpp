@@ -56,6 +56,21 @@ int32_t LineSpacingCalculatorBase::inlineObjectSpacing(int32_t rowHeight, int32_
     return spacing(h) + rowHeight - h;
 }
 
+MultipleSpacingCalculator::MultipleSpacingCalculator(float multiplier) noexcept : multiplier_(multiplier)
+{
+    const double inTwoHundredFortieths = static_cast<double>(multiplier) * 240.0;
+    const double nearest = std::round(inTwoHundredFortieths);
+    if (std::abs(inTwoHundredFortieths - nearest) < 1e-3 && nearest > 0 && nearest < 1e9)
+        twoHundredFortieths_ = static_cast<int64_t>(nearest);
+}
+
+int32_t MultipleSpacingCalculator::spacing(int32_t h) const noexcept
+{
+    const double exact = twoHundredFortieths_ > 0 ? static_cast<double>(int64_t{h} * twoHundredFortieths_ / 240)
+                                                  : std::trunc(h * static_cast<double>(multiplier_));
+    return static_cast<int32_t>(std::clamp(exact, -2147483647.0, 2147483647.0));
+}
+
 int32_t SingleSpacingCalculator::inlineObjectSpacing(int32_t, int32_t, int32_t maxPictureHeight, int32_t maxDescent) const noexcept
 {
     return maxDescent + maxPictureHeight;

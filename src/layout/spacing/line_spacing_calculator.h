@@ -64,13 +64,17 @@ public:
 
 class MultipleSpacingCalculator final : public LineSpacingCalculatorBase {
 public:
-    explicit MultipleSpacingCalculator(float multiplier) noexcept : multiplier_(multiplier) {}
+    explicit MultipleSpacingCalculator(float multiplier) noexcept;
     [[nodiscard]] model::ParagraphLineSpacing type() const noexcept override { return model::ParagraphLineSpacing::Multiple; }
-    [[nodiscard]] int32_t spacing(int32_t h) const noexcept override { return static_cast<int32_t>(h * static_cast<double>(multiplier_)); }
+    [[nodiscard]] int32_t spacing(int32_t h) const noexcept override;
     [[nodiscard]] float multiplier() const noexcept { return multiplier_; }
 
 private:
     float multiplier_;
+    /// The multiplier in 240ths of a line, as documents store it, when it is a whole number of
+    /// them; 0 otherwise. A float keeps such a value only nearly (1.15f is below 1.15), and the
+    /// truncated height would come out one unit short.
+    int64_t twoHundredFortieths_ = 0;
 };
 
 class ExactlySpacingCalculator final : public LineSpacingCalculatorBase {
