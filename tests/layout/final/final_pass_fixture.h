@@ -92,13 +92,13 @@ protected:
     /// Boxes written as letter and width, e.g. "W200 S50 T0 P120": W text, S spaces, T tab,
     /// P paragraph mark, E section mark, L line break, B page break, C column break, A anchor,
     /// I inline picture; all of run `run` in `fontIndex`.
-    [[nodiscard]] std::vector<Box> boxes(std::string_view spec, RunIndex run, int32_t fontIndex) const
+    [[nodiscard]] std::vector<Box> boxes(std::string_view pattern, RunIndex run, int32_t fontIndex) const
     {
         std::vector<Box> result;
         size_t at = 0;
-        while (at < spec.size()) {
-            const size_t end = std::min(spec.find(' ', at), spec.size());
-            const std::string token(spec.substr(at, end - at));
+        while (at < pattern.size()) {
+            const size_t end = std::min(pattern.find(' ', at), pattern.size());
+            const std::string token(pattern.substr(at, end - at));
             at = end + 1;
             if (token.empty())
                 continue;

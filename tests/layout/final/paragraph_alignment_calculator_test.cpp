@@ -11,10 +11,10 @@ using model::ParagraphAlignment;
 
 class ParagraphAlignmentTest : public FinalPassFixture {
 protected:
-    /// The places of the boxes of `spec` once aligned in a row from 100 to 1100.
-    std::string align(ParagraphAlignment alignment, std::string_view spec, int32_t textOffset = 0)
+    /// The places of the boxes of `pattern` once aligned in a row from 100 to 1100.
+    std::string align(ParagraphAlignment alignment, std::string_view pattern, int32_t textOffset = 0)
     {
-        Row aligned = row(0, {100, 0, 1000, 240}, boxes(spec, RunIndex(0), font(12)));
+        Row aligned = row(0, {100, 0, 1000, 240}, boxes(pattern, RunIndex(0), font(12)));
         aligned.textOffset = textOffset;
         // Boxes as a previous alignment may have left them: the result must not depend on it.
         for (Box& each : aligned.boxes)

@@ -25,10 +25,10 @@ protected:
         });
     }
 
-    Row textRow(int32_t paragraph, int32_t top, int32_t height, std::string_view spec)
+    Row textRow(int32_t paragraph, int32_t top, int32_t height, std::string_view pattern)
     {
         const RunIndex run = story().paragraph(ParagraphIndex(paragraph)).firstRunIndex();
-        return row(paragraph, {0, top, 1000, height}, boxes(spec, run, font(12)));
+        return row(paragraph, {0, top, 1000, height}, boxes(pattern, run, font(12)));
     }
 };
 
