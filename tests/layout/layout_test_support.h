@@ -5,6 +5,7 @@
 #include "layout/pages/document_formatter.h"
 #include "layout/pages/document_layout_dump.h"
 #include "model/document_model.h"
+#include "model/model_test_support.h"
 #include "model/pictures/picture_test_support.h"
 #include "model/sections/section.h"
 #include "model/story/piece_table.h"
@@ -47,13 +48,7 @@ public:
     /// Replaces the document's text: one paragraph per item, all at 10 pt, single-spaced.
     void write(std::initializer_list<std::u16string_view> paragraphs)
     {
-        bool first = true;
-        for (const std::u16string_view text : paragraphs) {
-            if (!first)
-                story().insertParagraph(story().documentEndLogPosition());
-            story().insertText(story().documentEndLogPosition(), text);
-            first = false;
-        }
+        model::appendParagraphs(story(), paragraphs);
         const int32_t length = story().documentEndLogPosition().value() + 1;
         story().applyCharacterFormatting(DocumentLogPosition(0), length, model::doubleFontSizeModifier(20));
         formatParagraphs(0, story().paragraphCount() - 1, [](model::ParagraphProperties& properties) {

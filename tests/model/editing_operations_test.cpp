@@ -32,16 +32,7 @@ protected:
     PieceTable& story() { return document_.mainPieceTable(); }
     DocumentHistory& history() { return document_.history(); }
     /// One paragraph per text, each a step of its own.
-    void write(std::initializer_list<std::u16string_view> paragraphs)
-    {
-        bool first = true;
-        for (const std::u16string_view text : paragraphs) {
-            if (!first)
-                story().insertParagraph(story().documentEndLogPosition());
-            story().insertText(story().documentEndLogPosition(), text);
-            first = false;
-        }
-    }
+    void write(std::initializer_list<std::u16string_view> paragraphs) { appendParagraphs(story(), paragraphs); }
 
     DocumentModel document_;
 };

@@ -5,13 +5,16 @@
 #include "model/history/document_history.h"
 #include "model/hyperlinks/hyperlink_info.h"
 #include "model/model_integrity_checker.h"
+#include "model/story/piece_table.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <initializer_list>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace velmo::model {
@@ -32,6 +35,19 @@ inline void PrintTo(const HyperlinkInfo& info, std::ostream* out)
     *out << "{uri=" << ::testing::PrintToString(info.navigateUri) << " anchor=" << ::testing::PrintToString(info.anchor)
          << " target=" << ::testing::PrintToString(info.target) << " tip=" << ::testing::PrintToString(info.toolTip)
          << (info.visited ? " visited}" : "}");
+}
+
+/// Appends one paragraph per text at the end of `story` (the first text goes into its last
+/// paragraph), each insertion a step of its own.
+inline void appendParagraphs(PieceTable& story, std::initializer_list<std::u16string_view> paragraphs)
+{
+    bool first = true;
+    for (const std::u16string_view text : paragraphs) {
+        if (!first)
+            story.insertParagraph(story.documentEndLogPosition());
+        story.insertText(story.documentEndLogPosition(), text);
+        first = false;
+    }
 }
 
 /// Fails the current test with every broken invariant of the document.
