@@ -11,7 +11,6 @@
 #include "model/document_dump.h"
 #include "model/document_model.h"
 #include "model/fields/field_updater.h"
-#include "model/sections/document_model_unit_converter.h"
 #include "model/story/piece_table.h"
 #include "platform/codecs/standard_image_codec.h"
 #include "platform/qt/gui_application.h"
@@ -230,9 +229,8 @@ bool loadAndLayOut(model::DocumentModel& document, const std::string& path, cons
         return false;
     }
     // Rows finished page by page: baselines, alignment, lines and highlights.
-    const auto converter = model::DocumentModelUnitConverter::createConverterToLayoutUnits(model::DocumentLayoutUnit::Twip, 96);
-    layout::ParagraphFinalFormatter finalFormatter(document.mainPieceTable(), measurer, *converter);
     layout::DocumentFormatter formatter(document, measurer);
+    layout::ParagraphFinalFormatter finalFormatter(document.mainPieceTable(), measurer, formatter.converter());
     formatter.setPageFinalPass([&finalFormatter](layout::Page& page) { finalFormatter.formatPage(page); });
     laidOut = formatter.format();
     return true;

@@ -38,6 +38,8 @@ public:
     DocumentFormatter& operator=(const DocumentFormatter&) = delete;
 
     void setPageFinalPass(PageFinalPass pass) { finalPass_ = std::move(pass); }
+    /// Model units to the layout unit the formatter works in.
+    [[nodiscard]] const model::DocumentModelUnitToLayoutUnitConverter& converter() const noexcept { return *converter_; }
     /// Lays out the whole main story; paragraphs whose boxes are cached are only re-flowed.
     [[nodiscard]] DocumentLayout format();
 
