@@ -19,7 +19,7 @@ size_t rowCount(const layout::DocumentLayout& laidOut)
 {
     size_t rows = 0;
     for (const layout::Page& page : laidOut.pages)
-        rows += page.rows.size();
+        rows += layout::rowCount(page);
     return rows;
 }
 
@@ -37,7 +37,7 @@ void BM_FormatRows1000p(benchmark::State& state)
     size_t rows = 0;
     for (auto _ : state) {
         layout::DocumentFormatter formatter(document, measurer);
-        const layout::DocumentLayout laidOut = formatter.format();
+        const layout::DocumentLayout& laidOut = formatter.format();
         rows = rowCount(laidOut);
         benchmark::DoNotOptimize(laidOut.pages.data());
     }
@@ -57,7 +57,7 @@ void BM_ReformatParagraph(benchmark::State& state)
     layout::DocumentFormatter formatter(document, measurer);
     for (auto _ : state) {
         formatter.boxCache().invalidate(ParagraphIndex(0));
-        const layout::DocumentLayout laidOut = formatter.format();
+        const layout::DocumentLayout& laidOut = formatter.format();
         benchmark::DoNotOptimize(laidOut.pages.data());
     }
 }

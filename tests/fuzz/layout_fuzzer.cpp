@@ -155,17 +155,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     layout::FixedFontMeasurer measurer;
     const EveryFourthCharacterHyphenator hyphenator;
     layout::DocumentFormatter formatter(document, measurer, &hyphenator);
-    const layout::DocumentLayout laidOut = formatter.format();
+    const layout::DocumentLayout& laidOut = formatter.format();
     std::vector<std::u16string> texts(static_cast<size_t>(story.paragraphCount()));
     for (const layout::Page& page : laidOut.pages) {
-        for (const layout::Row& row : page.rows) {
+        layout::forEachRow(page, [&](const layout::Row& row) {
             if (row.boxes.empty())
                 std::abort();
             for (const layout::Box& box : row.boxes) {
                 if (box.kind != layout::BoxKind::Hyphen)
                     texts[static_cast<size_t>(row.paragraphIndex.value())] += layout::boxText(story, box);
             }
-        }
+        });
     }
     for (ParagraphIndex index(0); index.value() < story.paragraphCount(); ++index) {
         const model::Paragraph& paragraph = story.paragraph(index);

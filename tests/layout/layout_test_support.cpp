@@ -1,6 +1,7 @@
 #include "layout/layout_test_support.h"
 
 #include "core/unicode_text.h"
+#include "support/single_column_page.h"
 
 namespace velmo::layout::testing {
 namespace {
@@ -42,10 +43,10 @@ std::string LayoutFixture::dump(const IHyphenationService* hyphenation)
     const DocumentLayout layout = layOut(hyphenation);
     std::string out;
     for (size_t pageIndex = 0; pageIndex < layout.pages.size(); ++pageIndex) {
-        for (const Row& row : layout.pages[pageIndex].rows) {
+        for (const Row& row : allRows(layout.pages[pageIndex])) {
             DocumentLayout single;
             single.pages.resize(pageIndex + 1);
-            single.pages[pageIndex].rows.push_back(row);
+            velmo::testing::singleColumn(single.pages[pageIndex]).rows.push_back(row);
             out += dumpLayoutText(single, story());
             if (row.lineNumber > 0)
                 out += "    line number " + std::to_string(row.lineNumber) + "\n";

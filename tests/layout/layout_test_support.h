@@ -16,8 +16,17 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace velmo::layout::testing {
+
+/// Copies of a page's rows in order, whatever areas and columns hold them.
+[[nodiscard]] inline std::vector<Row> allRows(const Page& page)
+{
+    std::vector<Row> rows;
+    forEachRow(page, [&](const Row& row) { rows.push_back(row); });
+    return rows;
+}
 
 /// A document laid out with the fixed-metrics font at 10 pt: every character 100 twips wide,
 /// spaces 50, rows 200 high (ascent 160, descent 40), single spacing, no paragraph spacing.

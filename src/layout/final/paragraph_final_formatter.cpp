@@ -36,7 +36,11 @@ void ParagraphFinalFormatter::formatColumn(std::span<Row> rows, const model::Rec
 
 void ParagraphFinalFormatter::formatPage(Page& page)
 {
-    formatColumn(page.rows, page.clientBounds, page.shadings);
+    page.shadings.clear();
+    for (PageArea& area : page.areas) {
+        for (Column& column : area.columns)
+            formatColumn(column.rows, column.bounds, page.shadings);
+    }
 }
 
 void ParagraphFinalFormatter::beginParagraph(ParagraphIndex paragraphIndex)

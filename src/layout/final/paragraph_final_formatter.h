@@ -38,7 +38,7 @@ public:
     /// Finishes one column's rows (in paragraph order) and appends the backgrounds of its shaded
     /// paragraphs to `shadings`.
     void formatColumn(std::span<Row> rows, const model::Rectangle& columnBounds, std::vector<ParagraphShading>& shadings);
-    /// Finishes a page whose rows form one column within its client bounds.
+    /// Finishes every column of a page, its shadings made anew.
     void formatPage(Page& page);
 
 private:

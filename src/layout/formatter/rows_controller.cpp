@@ -54,6 +54,8 @@ void RowsController::beginParagraph(const ParagraphBoxCollection& collection, co
                          converter_);
     spacingAfter_ = settings.spacingAfter;
     paragraphHasRow_ = false;
+    hostColumnLeft_ = host_.columnLeft();
+    hostColumnRight_ = host_.columnRight();
 
     initRow(firstRowIndent_);
     // The gap between two paragraphs is the larger of the two spacings, not their sum.
@@ -371,6 +373,7 @@ void RowsController::endRow()
     const Row& placed = host_.addRow(std::move(finished));
     paragraphHasRow_ = true;
     currentY_ = placed.bounds.y + placed.bounds.height;
+    followColumn();
     if (!formatting_.suppressLineNumbers() && !inTableCell_)
         ++lineNumber_;
     initRow(0);
@@ -388,16 +391,38 @@ bool RowsController::appendToPreviousRow(const Box& sectionMark)
     return true;
 }
 
+void RowsController::followColumn()
+{
+    const int32_t left = host_.columnLeft();
+    const int32_t right = host_.columnRight();
+    if (left == hostColumnLeft_ && right == hostColumnRight_)
+        return;
+    const int32_t dx = left - hostColumnLeft_;
+    // A cell keeps its width; a paragraph of the page takes the new column's.
+    const int32_t dRight = inTableCell_ ? dx : right - hostColumnRight_;
+    hostColumnLeft_ = left;
+    hostColumnRight_ = right;
+    paragraphLeft_ += dx;
+    paragraphRight_ += dRight;
+    tabs_.moveColumn(dx);
+    row_.bounds.x += dx;
+    row_.bounds.width += dRight - dx;
+    x_ += dx;
+    contentStartX_ += dx;
+}
+
 void RowsController::startNextPage()
 {
     host_.startNextPage();
     currentY_ = row_.bounds.y = host_.columnTop();
+    followColumn();
 }
 
 void RowsController::startNextColumn()
 {
     host_.startNextColumn();
     currentY_ = row_.bounds.y = host_.columnTop();
+    followColumn();
 }
 
 } // namespace velmo::layout

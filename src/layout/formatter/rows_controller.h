@@ -38,6 +38,15 @@ struct ParagraphLayoutSettings {
 /// paragraph spacing and line numbers. Finished rows go to the column host.
 class RowsController {
 public:
+    /// What carries over from one paragraph to the next.
+    struct Continuation {
+        int32_t currentY = 0;
+        int32_t lineNumber = 1;
+        int32_t lineNumberStep = 0;
+        int32_t previousSpacingAfter = 0;
+        bool previousSpacingAfterRecorded = false;
+    };
+
     /// The host, measurer and converter outlive the controller.
     RowsController(IColumnHost& host, const IFontMeasurer& measurer, const model::DocumentModelUnitToLayoutUnitConverter& converter);
 
@@ -58,6 +67,21 @@ public:
     {
         decimalSeparator_ = std::move(decimal);
         groupSeparator_ = std::move(group);
+    }
+
+    /// Taken between paragraphs; resuming from it goes on as if the paragraphs after it had not
+    /// been formatted.
+    [[nodiscard]] Continuation continuation() const noexcept
+    {
+        return {currentY_, lineNumber_, lineNumberStep_, previousSpacingAfter_, previousSpacingAfterRecorded_};
+    }
+    void resume(const Continuation& continuation) noexcept
+    {
+        currentY_ = continuation.currentY;
+        lineNumber_ = continuation.lineNumber;
+        lineNumberStep_ = continuation.lineNumberStep;
+        previousSpacingAfter_ = continuation.previousSpacingAfter;
+        previousSpacingAfterRecorded_ = continuation.previousSpacingAfterRecorded;
     }
 
     [[nodiscard]] const Row& currentRow() const noexcept { return row_; }
@@ -92,6 +116,8 @@ public:
 private:
     [[nodiscard]] int64_t effectiveRight() const noexcept { return suppressOverflow_ ? overflowRight_ : paragraphRight_; }
     void initRow(int32_t indent);
+    /// Moves the paragraph's frame to the column the host now fills, when that changed.
+    void followColumn();
     void updateRowHeight(const Box& box);
     void recomputeRowHeight();
     void expandLastAlignedTab();
@@ -110,6 +136,8 @@ private:
     bool inTableCell_ = false;
     int32_t x_ = 0;
     int32_t contentStartX_ = 0; // where boxes start: the row's left, or after the list marker
+    int32_t hostColumnLeft_ = 0;  // the host's column the frame below was set for
+    int32_t hostColumnRight_ = 0;
     int32_t paragraphLeft_ = 0;
     int32_t paragraphRight_ = 0;
     int32_t firstRowIndent_ = 0;

@@ -31,6 +31,13 @@ public:
     void beginParagraph(const model::TabFormattingInfo& tabs, bool hanging, int32_t leftIndentTwips, int32_t defaultTabWidthTwips,
                         int32_t columnLeft, bool inTableCell,
                         const model::DocumentModelUnitToLayoutUnitConverter& converter);
+    /// The paragraph went on in a column `dx` to the side: its stops move with it.
+    void moveColumn(int32_t dx) noexcept
+    {
+        columnLeft_ += dx;
+        if (singleDecimalTab_)
+            singleDecimalTab_->position += dx;
+    }
 
     /// The first stop strictly right of `x`: a set stop, else a default one.
     [[nodiscard]] TabStop nextTab(int32_t x) const;

@@ -4,7 +4,6 @@
 #include "layout/fonts/font_measurer.h"
 #include "layout/formatter/paragraph_box_formatter.h"
 #include "layout/formatter/paragraph_character_formatter.h"
-#include "layout/pages/page_stacker.h"
 #include "model/document_model.h"
 #include "model/fields/document_field_services.h"
 #include "model/sections/document_model_unit_converter.h"
@@ -17,12 +16,6 @@
 #include <algorithm>
 
 namespace velmo::layout {
-namespace {
-
-/// Section starts that begin a new page (a column start does too, with one column per page).
-[[nodiscard]] bool startsNewPage(model::SectionStartType type) noexcept { return type != model::SectionStartType::Continuous; }
-
-} // namespace
 
 DocumentFormatter::DocumentFormatter(const model::DocumentModel& document, IFontMeasurer& measurer, const IHyphenationService* hyphenation)
     : document_(document),
@@ -30,8 +23,19 @@ DocumentFormatter::DocumentFormatter(const model::DocumentModel& document, IFont
       measurer_(measurer),
       hyphenation_(hyphenation),
       converter_(model::DocumentModelUnitConverter::createConverterToLayoutUnits(model::DocumentLayoutUnit::Twip, 96)),
-      characterFormatter_(std::make_unique<ParagraphCharacterFormatter>(pieceTable_, measurer_, *converter_))
+      characterFormatter_(std::make_unique<ParagraphCharacterFormatter>(pieceTable_, measurer_, *converter_)),
+      pages_(document, *converter_, layout_),
+      rows_(pages_, measurer_, *converter_),
+      boxFormatter_(std::make_unique<ParagraphBoxFormatter>(rows_, measurer_, hyphenation_))
 {
+    layout_.unitsPerInch = measurer_.unitsPerInch();
+    const core::Culture& culture = model::fieldCulture(document_);
+    rows_.setNumberSeparators(std::u16string(culture.decimalSeparator()), std::u16string(culture.groupSeparator()));
+    pages_.setPageCompleted([this](int32_t pageIndex) {
+        if (finalPass_)
+            finalPass_(layout_.pages[static_cast<size_t>(pageIndex)]);
+    });
+    reset();
 }
 
 DocumentFormatter::~DocumentFormatter() = default;
@@ -83,49 +87,107 @@ ParagraphLayoutSettings DocumentFormatter::paragraphSettings(ParagraphIndex para
     return settings;
 }
 
-DocumentLayout DocumentFormatter::format()
+const DocumentLayout& DocumentFormatter::format()
 {
-    DocumentLayout layout;
-    layout.unitsPerInch = measurer_.unitsPerInch();
-    const model::Section& firstSection = document_.section(SectionIndex(0));
-    const model::PageInfo& pageInfo = firstSection.page();
-    const model::MarginsInfo& margins = firstSection.margins();
-    const model::Rectangle page{0, 0, converter_->toLayoutUnits(pageInfo.width), converter_->toLayoutUnits(pageInfo.height)};
-    const int32_t gutter = margins.gutterAlignment == model::SectionGutterAlignment::Left ? margins.gutter : 0;
-    model::Rectangle client;
-    client.x = converter_->toLayoutUnits(margins.left + gutter);
-    client.y = converter_->toLayoutUnits(std::abs(margins.top));
-    client.width = std::max(1, page.width - client.x - converter_->toLayoutUnits(margins.right));
-    client.height = std::max(1, page.height - client.y - converter_->toLayoutUnits(std::abs(margins.bottom)));
+    reset();
+    while (formatNextRow()) {
+    }
+    return layout_;
+}
 
-    PageStacker stacker(layout, page, client, SectionIndex(0));
-    RowsController rows(stacker, measurer_, *converter_);
-    const core::Culture& culture = model::fieldCulture(document_);
-    rows.setNumberSeparators(std::u16string(culture.decimalSeparator()), std::u16string(culture.groupSeparator()));
-    const model::LineNumberingInfo& lineNumbering = firstSection.lineNumbering();
-    rows.setLineNumbering(lineNumbering.startingLineNumber, lineNumbering.step);
-    ParagraphBoxFormatter formatter(rows, measurer_, hyphenation_);
+void DocumentFormatter::reset()
+{
+    pages_.reset();
+    const model::LineNumberingInfo& lineNumbering = document_.section(SectionIndex(0)).lineNumbering();
+    rows_.resume({pages_.columnTop(), lineNumbering.startingLineNumber, lineNumbering.step, 0, false});
+    starts_.clear();
     boxCache_.reserve(static_cast<size_t>(pieceTable_.paragraphCount()));
+    paragraph_ = ParagraphIndex(0);
+    nextSection_ = 1;
+    inParagraph_ = false;
+    complete_ = false;
+}
 
-    int32_t nextSection = 1;
-    for (ParagraphIndex index(0); index.value() < pieceTable_.paragraphCount(); ++index) {
-        if (nextSection < document_.sectionCount() && document_.section(SectionIndex(nextSection)).firstParagraphIndex() == index) {
-            if (startsNewPage(document_.section(SectionIndex(nextSection)).generalSettings().startType) && stacker.rowCount() > 0)
-                rows.startNextPage();
-            ++nextSection;
+bool DocumentFormatter::formatNextRow()
+{
+    if (complete_)
+        return false;
+    if (!inParagraph_) {
+        if (paragraph_.value() >= pieceTable_.paragraphCount()) {
+            pages_.finish();
+            complete_ = true;
+            return false;
         }
-        const ParagraphLayoutSettings settings = paragraphSettings(index, client.x, client.x + client.width);
-        if (settings.formatting.pageBreakBefore() && !settings.inTableCell && stacker.rowCount() > 0)
-            rows.startNextPage();
-        formatter.beginParagraph(paragraphBoxes(index), settings);
-        while (formatter.formatNextRow() != FormattingProcess::Finish) {
-        }
+        beginParagraph();
     }
-    if (finalPass_) {
-        for (Page& placed : layout.pages)
-            finalPass_(placed);
+    if (boxFormatter_->formatNextRow() == FormattingProcess::Finish) {
+        inParagraph_ = false;
+        ++paragraph_;
     }
-    return layout;
+    return true;
+}
+
+void DocumentFormatter::beginParagraph()
+{
+    const size_t index = static_cast<size_t>(paragraph_.value());
+    starts_.resize(index);
+    starts_.push_back({pages_.state(), rows_.continuation(), nextSection_});
+
+    if (nextSection_ < document_.sectionCount() && document_.section(SectionIndex(nextSection_)).firstParagraphIndex() == paragraph_) {
+        const SectionIndex section(nextSection_);
+        pages_.beginSection(section);
+        const model::LineNumberingInfo& lineNumbering = document_.section(section).lineNumbering();
+        if (lineNumbering.numberingRestartType != model::LineNumberingRestart::Continuous)
+            rows_.setLineNumbering(lineNumbering.startingLineNumber, std::max(0, lineNumbering.step));
+        ++nextSection_;
+    }
+    ParagraphLayoutSettings settings = paragraphSettings(paragraph_, pages_.columnLeft(), pages_.columnRight());
+    if (settings.formatting.pageBreakBefore() && !settings.inTableCell && pages_.rowCount() > 0) {
+        rows_.startNextPage();
+        settings = paragraphSettings(paragraph_, pages_.columnLeft(), pages_.columnRight());
+    }
+    const model::ParagraphFormattingInfo& formatting = settings.formatting;
+    pages_.beginParagraph(paragraph_, {formatting.keepLinesTogether(), formatting.keepWithNext(), formatting.widowOrphanControl(),
+                                       settings.inTableCell});
+    boxFormatter_->beginParagraph(paragraphBoxes(paragraph_), settings);
+    inParagraph_ = true;
+}
+
+ParagraphIndex DocumentFormatter::topLevelParagraph(ParagraphIndex paragraphIndex) const
+{
+    const model::TableCell* cell = pieceTable_.tableCellsManager().cell(paragraphIndex);
+    if (!cell)
+        return paragraphIndex;
+    const model::Table* table = &cell->table();
+    while (table->parentCell())
+        table = &table->parentCell()->table();
+    return table->startParagraphIndex();
+}
+
+ParagraphIndex DocumentFormatter::resetFrom(ParagraphIndex changed)
+{
+    const int32_t count = pieceTable_.paragraphCount();
+    ParagraphIndex from = topLevelParagraph(ParagraphIndex(std::clamp(changed.value(), 0, std::max(0, count - 1))));
+    // The paragraph before may space itself by this one's style, or keep itself with it.
+    if (from.value() > 0)
+        from = topLevelParagraph(ParagraphIndex(from.value() - 1));
+    while (from.value() > 0) {
+        const ParagraphIndex previous(from.value() - 1);
+        if (!pieceTable_.mergedParagraphFormatting(pieceTable_.paragraph(previous)).keepWithNext())
+            break;
+        from = topLevelParagraph(previous);
+    }
+    if (from.value() >= static_cast<int32_t>(starts_.size()))
+        return paragraph_.value() < from.value() ? paragraph_ : from;
+    const ParagraphStart start = starts_[static_cast<size_t>(from.value())];
+    starts_.resize(static_cast<size_t>(from.value()));
+    pages_.restore(start.pages);
+    rows_.resume(start.rows);
+    nextSection_ = start.nextSection;
+    paragraph_ = from;
+    inParagraph_ = false;
+    complete_ = false;
+    return from;
 }
 
 } // namespace velmo::layout

@@ -4,9 +4,11 @@
 #include "layout/boxes/paragraph_box_cache.h"
 #include "layout/formatter/rows_controller.h"
 #include "layout/pages/document_layout.h"
+#include "layout/pages/page_controller.h"
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace velmo::model {
 class DocumentModel;
@@ -18,17 +20,19 @@ namespace velmo::layout {
 
 class IFontMeasurer;
 class IHyphenationService;
+class ParagraphBoxFormatter;
 class ParagraphCharacterFormatter;
 
-/// Lays the main story out on pages: the character pass per paragraph (kept in the box cache),
-/// the row pass, and rows stacked onto pages of the first section's size and margins. Until the
-/// page formatter exists this is the whole of pagination: one column, page breaks and sections
-/// that start a new page honoured, table cell paragraphs one after another at the cell's width.
+/// Lays the main story out on pages, one row per step: the character pass per paragraph (kept in
+/// the box cache), the row pass, and the rows distributed over the sections' pages, areas and
+/// columns. After an edit, resetFrom() keeps the layout before the changed paragraph and the next
+/// steps rebuild the rest; the result equals a layout made from scratch. Table cell paragraphs
+/// still stand one after another at their cell's width.
 class DocumentFormatter {
 public:
-    /// Runs over each page once its rows are placed: the final pass (baselines, alignment,
-    /// character lines, highlights, shading). Without one, rows keep what the row pass gave them:
-    /// boxes laid from the left and a baseline under the row's tallest ascent.
+    /// Runs over each page once its primary formatting is complete: the final pass (baselines,
+    /// alignment, character lines, highlights, shading). Without one, rows keep what the row pass
+    /// gave them: boxes laid from the left and a baseline under the row's tallest ascent.
     using PageFinalPass = std::function<void(Page& page)>;
 
     /// The document, measurer and hyphenation service (may be null) outlive the formatter.
@@ -40,8 +44,24 @@ public:
     void setPageFinalPass(PageFinalPass pass) { finalPass_ = std::move(pass); }
     /// Model units to the layout unit the formatter works in.
     [[nodiscard]] const model::DocumentModelUnitToLayoutUnitConverter& converter() const noexcept { return *converter_; }
-    /// Lays out the whole main story; paragraphs whose boxes are cached are only re-flowed.
-    [[nodiscard]] DocumentLayout format();
+
+    /// Lays out the whole main story from its start; paragraphs whose boxes are cached are only
+    /// re-flowed.
+    const DocumentLayout& format();
+
+    /// Drops the layout: the next step begins the story's first paragraph.
+    void reset();
+    /// Formats one more row; false once the story is laid out.
+    bool formatNextRow();
+    [[nodiscard]] bool isComplete() const noexcept { return complete_; }
+    /// Drops the layout from the paragraph `changed` on (from an earlier one when the layout of
+    /// that paragraph depends on it) and returns the paragraph the next step begins. Paragraphs
+    /// not laid out yet are left alone. The caller invalidates the edited paragraphs' boxes.
+    ParagraphIndex resetFrom(ParagraphIndex changed);
+    /// The paragraph being formatted, or the next one to begin.
+    [[nodiscard]] ParagraphIndex currentParagraph() const noexcept { return paragraph_; }
+    [[nodiscard]] const DocumentLayout& layout() const noexcept { return layout_; }
+    [[nodiscard]] DocumentLayout& layout() noexcept { return layout_; }
 
     /// The box collection of a paragraph of the main story, made by the character pass when the
     /// cache has none.
@@ -52,8 +72,18 @@ public:
     [[nodiscard]] ParagraphBoxCache& boxCache() noexcept { return boxCache_; }
 
 private:
+    /// Where formatting stood when a paragraph began.
+    struct ParagraphStart {
+        PageController::State pages;
+        RowsController::Continuation rows;
+        int32_t nextSection = 1;
+    };
+
+    void beginParagraph();
     /// Where a table cell paragraph's column ends: at the cell's preferred width when it has one.
     [[nodiscard]] int32_t cellColumnRight(ParagraphIndex paragraphIndex, int32_t columnLeft, int32_t columnRight) const;
+    /// The first paragraph of the outermost table holding `paragraphIndex`, or the paragraph itself.
+    [[nodiscard]] ParagraphIndex topLevelParagraph(ParagraphIndex paragraphIndex) const;
 
     const model::DocumentModel& document_;
     const model::PieceTable& pieceTable_;
@@ -63,6 +93,16 @@ private:
     std::unique_ptr<ParagraphCharacterFormatter> characterFormatter_;
     ParagraphBoxCache boxCache_;
     PageFinalPass finalPass_;
+
+    DocumentLayout layout_;
+    PageController pages_;
+    RowsController rows_;
+    std::unique_ptr<ParagraphBoxFormatter> boxFormatter_;
+    std::vector<ParagraphStart> starts_; // by paragraph index, for the paragraphs begun so far
+    ParagraphIndex paragraph_;
+    int32_t nextSection_ = 1;
+    bool inParagraph_ = false;
+    bool complete_ = false;
 };
 
 } // namespace velmo::layout

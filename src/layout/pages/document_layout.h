@@ -16,20 +16,78 @@ struct ParagraphShading {
     model::AlphaColor color = 0;
 };
 
-/// One page: its rows of the main story placed on it, in layout units from the page's top-left
-/// corner.
+/// One column of a page area: its rows, top to bottom, in paragraph order.
+struct Column {
+    model::Rectangle bounds;
+    std::vector<Row> rows;
+};
+
+/// A stretch of a page laid out under one section's columns. A page holds one area per section
+/// that runs on it: a continuous section break begins a new area below the previous one.
+struct PageArea {
+    model::Rectangle bounds;
+    SectionIndex sectionIndex;
+    std::vector<Column> columns;
+};
+
+/// One page, in layout units from the page's top-left corner.
 struct Page {
     model::Rectangle bounds;       // (0, 0, page width, page height)
-    model::Rectangle clientBounds; // inside the margins
-    SectionIndex sectionIndex;
-    std::vector<Row> rows;
+    model::Rectangle clientBounds; // inside the margins, below the header and above the footer
+    int32_t pageIndex = 0;         // position in the layout
+    int32_t pageOrdinal = 1;       // the number the page shows
+    /// Blank pages skipped so far by sections that start on an odd or an even page.
+    int32_t numSkippedPages = 0;
+    std::vector<PageArea> areas;
     std::vector<ParagraphShading> shadings;
+    bool primaryFormattingComplete = false;
+    bool secondaryFormattingComplete = false;
+
+    /// The section the page begins with.
+    [[nodiscard]] SectionIndex sectionIndex() const noexcept { return areas.empty() ? SectionIndex(0) : areas.front().sectionIndex; }
 };
+
+/// Calls `visit(row)` for every row of the page's main story, in order.
+template <typename PageType, typename Visit>
+void forEachRow(PageType& page, Visit visit)
+{
+    for (auto& area : page.areas) {
+        for (auto& column : area.columns) {
+            for (auto& row : column.rows)
+                visit(row);
+        }
+    }
+}
+
+/// Calls `visit(row, column)` for every row of the page's main story, in order.
+template <typename PageType, typename Visit>
+void forEachRowInColumn(PageType& page, Visit visit)
+{
+    for (auto& area : page.areas) {
+        for (auto& column : area.columns) {
+            for (auto& row : column.rows)
+                visit(row, column);
+        }
+    }
+}
+
+/// How many rows of the main story the page holds.
+[[nodiscard]] inline size_t rowCount(const Page& page) noexcept
+{
+    size_t count = 0;
+    for (const PageArea& area : page.areas) {
+        for (const Column& column : area.columns)
+            count += column.rows.size();
+    }
+    return count;
+}
 
 /// A laid-out document: its pages in order, in the layout unit of `unitsPerInch`.
 struct DocumentLayout {
     int32_t unitsPerInch = 1440;
     std::vector<Page> pages;
+    /// The number of pages including blank ones skipped by odd and even section starts.
+    int32_t pageCount = 0;
 };
 
 } // namespace velmo::layout

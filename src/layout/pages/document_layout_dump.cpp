@@ -150,10 +150,10 @@ std::string dumpLayoutText(const DocumentLayout& layout, const model::PieceTable
 {
     std::string out;
     for (size_t pageIndex = 0; pageIndex < layout.pages.size(); ++pageIndex) {
-        for (const Row& row : layout.pages[pageIndex].rows) {
+        forEachRow(layout.pages[pageIndex], [&](const Row& row) {
             out += "page " + std::to_string(pageIndex + 1) + " y " + std::to_string(row.bounds.y) + " x " + std::to_string(row.bounds.x)
                 + " h " + std::to_string(row.bounds.height) + " |" + visibleText(rowText(pieceTable, row)) + "|\n";
-        }
+        });
     }
     return out;
 }
@@ -168,7 +168,7 @@ std::string dumpLayoutJson(const DocumentLayout& layout, const model::PieceTable
         firstPage = false;
         out += "{\"width\":" + std::to_string(page.bounds.width) + ",\"height\":" + std::to_string(page.bounds.height) + ",\"rows\":[";
         bool firstRow = true;
-        for (const Row& row : page.rows) {
+        forEachRow(page, [&](const Row& row) {
             if (!firstRow)
                 out += ',';
             firstRow = false;
@@ -199,7 +199,7 @@ std::string dumpLayoutJson(const DocumentLayout& layout, const model::PieceTable
                 appendBox(out, box, boxText(pieceTable, box));
             }
             out += "]}";
-        }
+        });
         out += "]}";
     }
     out += "]}\n";

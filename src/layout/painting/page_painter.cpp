@@ -104,12 +104,9 @@ void PagePainter::paint(const Page& page, ILayoutPainter& painter) const
         if (model::isValidColor(shading.color))
             painter.fillRectangle(shading.bounds, shading.color);
     }
-    for (const Row& row : page.rows)
-        paintRowBackground(row, painter);
-    for (const Row& row : page.rows)
-        paintRowContent(row, page, painter);
-    for (const Row& row : page.rows)
-        paintRowLines(row, painter);
+    forEachRow(page, [&](const Row& row) { paintRowBackground(row, painter); });
+    forEachRowInColumn(page, [&](const Row& row, const Column& column) { paintRowContent(row, column, painter); });
+    forEachRow(page, [&](const Row& row) { paintRowLines(row, painter); });
     painter.endPage();
 }
 
@@ -137,7 +134,7 @@ void PagePainter::paintRowBackground(const Row& row, ILayoutPainter& painter) co
     }
 }
 
-void PagePainter::paintRowContent(const Row& row, const Page& page, ILayoutPainter& painter) const
+void PagePainter::paintRowContent(const Row& row, const Column& column, ILayoutPainter& painter) const
 {
     if (row.numberingListBox && row.numberingListBox->bounds.width > 0
         && row.paragraphIndex.value() >= 0 && row.paragraphIndex.value() < pieceTable_.paragraphCount()) {
@@ -146,7 +143,7 @@ void PagePainter::paintRowContent(const Row& row, const Page& page, ILayoutPaint
                   painter);
     }
     for (const Box& box : row.boxes)
-        paintBox(box, row, page, painter);
+        paintBox(box, row, column, painter);
 }
 
 model::AlphaColor PagePainter::markerColor(const model::Paragraph& paragraph) const
@@ -163,7 +160,7 @@ model::AlphaColor PagePainter::markerColor(const model::Paragraph& paragraph) co
     return drawableColor(color);
 }
 
-void PagePainter::paintBox(const Box& box, const Row& row, const Page& page, ILayoutPainter& painter) const
+void PagePainter::paintBox(const Box& box, const Row& row, const Column& column, ILayoutPainter& painter) const
 {
     if (box.bounds.width <= 0)
         return;
@@ -191,7 +188,7 @@ void PagePainter::paintBox(const Box& box, const Row& row, const Page& page, ILa
         paintText(u"-", box, baseline, color, painter);
         return;
     case BoxKind::TabSpace:
-        paintLeader(box, row, page, baseline, color, painter);
+        paintLeader(box, row, column, baseline, color, painter);
         return;
     case BoxKind::InlinePicture:
         paintPicture(box, rowBaseline(row), painter);
@@ -227,7 +224,7 @@ void PagePainter::paintText(std::u16string_view text, const Box& box, int32_t ba
     }
 }
 
-void PagePainter::paintLeader(const Box& box, const Row& row, const Page& page, int32_t baseline,
+void PagePainter::paintLeader(const Box& box, const Row& row, const Column& column, int32_t baseline,
                               model::AlphaColor color, ILayoutPainter& painter) const
 {
     if (box.leaderCount <= 0 || row.paragraphIndex.value() < 0 || row.paragraphIndex.value() >= pieceTable_.paragraphCount())
@@ -239,7 +236,7 @@ void PagePainter::paintLeader(const Box& box, const Row& row, const Page& page, 
     char16_t character = 0;
     for (int32_t index = 0; index < tabs.count(); ++index) {
         const model::TabInfo& tab = tabs[index];
-        const int64_t position = page.clientBounds.x + static_cast<int64_t>(tab.position) * unitsPerInch_ / 1440;
+        const int64_t position = column.bounds.x + static_cast<int64_t>(tab.position) * unitsPerInch_ / 1440;
         if (!tab.deleted && position >= tabEnd) {
             character = leaderCharacter(tab.leader);
             break;

@@ -35,13 +35,13 @@ public:
 
 private:
     void paintRowBackground(const Row& row, ILayoutPainter& painter) const;
-    void paintRowContent(const Row& row, const Page& page, ILayoutPainter& painter) const;
+    void paintRowContent(const Row& row, const Column& column, ILayoutPainter& painter) const;
     void paintRowLines(const Row& row, ILayoutPainter& painter) const;
     [[nodiscard]] model::AlphaColor markerColor(const model::Paragraph& paragraph) const;
-    void paintBox(const Box& box, const Row& row, const Page& page, ILayoutPainter& painter) const;
+    void paintBox(const Box& box, const Row& row, const Column& column, ILayoutPainter& painter) const;
     void paintText(std::u16string_view text, const Box& box, int32_t baseline, model::AlphaColor color,
                    ILayoutPainter& painter) const;
-    void paintLeader(const Box& box, const Row& row, const Page& page, int32_t baseline, model::AlphaColor color,
+    void paintLeader(const Box& box, const Row& row, const Column& column, int32_t baseline, model::AlphaColor color,
                      ILayoutPainter& painter) const;
     void paintPicture(const Box& box, int32_t baseline, ILayoutPainter& painter) const;
 

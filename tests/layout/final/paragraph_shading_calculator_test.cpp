@@ -1,6 +1,7 @@
 #include "layout/final/paragraph_shading_calculator.h"
 
 #include "final_pass_fixture.h"
+#include "support/single_column_page.h"
 
 #include <gtest/gtest.h>
 
@@ -59,7 +60,7 @@ TEST_F(ParagraphShadingTest, ParagraphsWithoutRowsInTheColumnAreLeftOut)
 {
     Page page;
     page.clientBounds = {1000, 0, 6000, 9000};
-    page.rows = {wordRow(1, 600), wordRow(2, 1000)};
+    velmo::testing::singleColumn(page).rows = {wordRow(1, 600), wordRow(2, 1000)};
     formatter().formatPage(page);
     ASSERT_EQ(page.shadings.size(), 2u);
     EXPECT_EQ(page.shadings[0].bounds, (model::Rectangle{1000, 600, 6000, 240}));

@@ -121,7 +121,7 @@ TEST(LineFormatterPropertyTest, RandomParagraphsKeepTheirTextAndStayWithinTheirR
         std::u16string laidOut[2];
         for (const Page& page : layout.pages) {
             const int32_t pageRight = page.bounds.width;
-            for (const Row& row : page.rows) {
+            for (const Row& row : testing::allRows(page)) {
                 ASSERT_FALSE(row.boxes.empty()) << "a row without boxes";
                 const int32_t rowRight = row.bounds.x + row.bounds.width;
                 int32_t contentBoxes = 0;

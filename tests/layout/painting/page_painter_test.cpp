@@ -10,6 +10,7 @@
 #include "model/numbering/default_numbering_list_helper.h"
 #include "model/story/paragraph.h"
 #include "model/story/piece_table.h"
+#include "support/single_column_page.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -105,7 +106,7 @@ protected:
 TEST_F(PagePainterTest, TextBoxesDrawTheirCharactersOnTheBaselineAndMarksDrawNothing)
 {
     Page page = letterPage();
-    page.rows.push_back(row(0, 1440, 200, 160,
+    velmo::testing::singleColumn(page).rows.push_back(row(0, 1440, 200, 160,
                             {box(BoxKind::Text, 0, 0, 4, 1440, 500, font_),
                              box(BoxKind::SingleSpace, 0, 5, 5, 1940, 50, font_),
                              box(BoxKind::Text, 0, 6, 10, 1990, 500, font_),
@@ -113,7 +114,7 @@ TEST_F(PagePainterTest, TextBoxesDrawTheirCharactersOnTheBaselineAndMarksDrawNot
                              box(BoxKind::Text, 0, 12, 14, 2880, 300, font_),
                              box(BoxKind::FloatingObjectAnchor, 0, 14, 14, 3180, 0, font_),
                              box(BoxKind::ParagraphMark, 1, 0, 0, 3180, 100, font_)}));
-    page.rows.push_back(row(0, 1640, 200, 160, {box(BoxKind::Text, 0, 6, 7, 1440, 200, font_),
+    velmo::testing::singleColumn(page).rows.push_back(row(0, 1640, 200, 160, {box(BoxKind::Text, 0, 6, 7, 1440, 200, font_),
                                                 box(BoxKind::Hyphen, 0, 7, 7, 1640, 100, font_)}));
     EXPECT_THAT(paint(page), ::testing::ElementsAre("page 12240x15840",
                                                     "text 'Hello' at 1440,1600 FF000000",
@@ -135,7 +136,7 @@ TEST_F(PagePainterTest, RunFormattingGivesColourAndScriptOffsetAndHiddenTextIsLe
     const int32_t raised = 1600 + measurer_.fontInfo(scriptFont).superscriptOffset;
 
     Page page = letterPage();
-    page.rows.push_back(row(0, 1440, 200, 160,
+    velmo::testing::singleColumn(page).rows.push_back(row(0, 1440, 200, 160,
                             {box(BoxKind::Text, 0, 0, 4, 1440, 500, font_), box(BoxKind::Text, 1, 0, 4, 1990, 300, scriptFont),
                              box(BoxKind::Text, 2, 1, 3, 2290, 300, font_)}));
     EXPECT_THAT(paint(page), ::testing::ElementsAre("page 12240x15840", "text 'Hello' at 1440,1600 FFC80000",
@@ -156,7 +157,7 @@ TEST_F(PagePainterTest, ShadingAndHighlightsComeFirstAndLinesLast)
         {ExtendedBoxKind::Underline, {1440, 1640, 500, 10}, model::kEmptyColor, static_cast<uint8_t>(model::UnderlineType::ThickSingle)},
         {ExtendedBoxKind::Bookmark, {1440, 1440, 10, 200}, model::opaqueColor(0, 0, 0), 0},
     };
-    page.rows.push_back(first);
+    velmo::testing::singleColumn(page).rows.push_back(first);
     EXPECT_THAT(paint(page), ::testing::ElementsAre("page 12240x15840",
                                                     "fill 1440,1440 9360x400 FFDDDDDD",
                                                     "fill 1440,1440 500x200 FFFFFF00",
@@ -180,7 +181,7 @@ TEST_F(PagePainterTest, ListMarkerWearsTheParagraphMarksColourAndFieldCodesShowT
     Page page = letterPage();
     Row first = row(0, 1440, 200, 160, {box(BoxKind::SpecialText, 0, 12, 14, 1440, 300, font_)});
     first.numberingListBox = box(BoxKind::NumberingListWithSeparator, 0, -1, -1, 1080, 360, font_);
-    page.rows.push_back(first);
+    velmo::testing::singleColumn(page).rows.push_back(first);
     EXPECT_THAT(paint(page), ::testing::ElementsAre("page 12240x15840", "text '" + number + "' at 1080,1600 FF008000",
                                                     "text 'end' at 1440,1600 FF000000", "end"));
 }
@@ -201,11 +202,11 @@ TEST_F(PagePainterTest, LeaderEndsAtTheTabStopItFills)
     Box lineLeader = box(BoxKind::TabSpace, 0, 11, 11, 8240, 400, font_);
     lineLeader.leaderCount = 4;
     Page page = letterPage();
-    page.rows.push_back(row(0, 1440, 200, 160, {tab, box(BoxKind::Text, 0, 12, 14, 5460, 300, font_), noLeader}));
-    page.rows.push_back(row(0, 1640, 200, 160, {lineLeader}));
+    velmo::testing::singleColumn(page).rows.push_back(row(0, 1440, 200, 160, {tab, box(BoxKind::Text, 0, 12, 14, 5460, 300, font_), noLeader}));
+    velmo::testing::singleColumn(page).rows.push_back(row(0, 1640, 200, 160, {lineLeader}));
     Row underlined = row(0, 1840, 200, 160, {lineLeader});
     underlined.extendedBoxes.push_back({ExtendedBoxKind::Underline, {8240, 2080, 400, 20}, model::kEmptyColor, 1});
-    page.rows.push_back(underlined);
+    velmo::testing::singleColumn(page).rows.push_back(underlined);
     const std::vector<std::string> calls = paint(page);
     ASSERT_EQ(calls.size(), 6u) << ::testing::PrintToString(calls);
     EXPECT_EQ(calls[1], "text '" + std::string(29, '.') + "' at 2560,1600 FF000000"); // 2970 wide, ending at 5460
@@ -221,11 +222,11 @@ TEST_F(PagePainterTest, BoxesPointingOutsideTheStoryDrawWhatExistsAndNeverCrash)
     spanning.endPos.runIndex = RunIndex(1); // from "ld\tend" of run 0 into the paragraph mark
     Box tab = box(BoxKind::TabSpace, 0, 11, 11, 2490, 1000, font_);
     tab.leaderCount = 1'000'000'000;
-    page.rows.push_back(row(0, 1440, 200, 160,
+    velmo::testing::singleColumn(page).rows.push_back(row(0, 1440, 200, 160,
                             {box(BoxKind::Text, 7, 0, 3, 1440, 400, font_), box(BoxKind::Text, -1, 0, 3, 1440, 400, font_),
                              box(BoxKind::Text, 0, 12, 400, 1440, 400, font_), box(BoxKind::Text, 0, 5, 2, 1440, 400, font_),
                              box(BoxKind::InlinePicture, 0, 0, 0, 1440, 400, font_), spanning, tab}));
-    page.rows.push_back(row(42, 1640, 200, 160, {tab}));
+    velmo::testing::singleColumn(page).rows.push_back(row(42, 1640, 200, 160, {tab}));
     EXPECT_THAT(paint(page), ::testing::ElementsAre("page 12240x15840", "text 'end' at 1440,1600 FF000000",
                                                     "text 'ld\tend\r' at 1440,1600 FF000000", "end"));
 }

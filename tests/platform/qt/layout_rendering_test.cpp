@@ -11,6 +11,7 @@
 #include "model/story/piece_table.h"
 #include "platform/qt/font_test_support.h"
 #include "support/temporary_folder.h"
+#include "support/single_column_page.h"
 
 #include <gtest/gtest.h>
 
@@ -112,8 +113,9 @@ public:
                 start = end;
             }
         }
-        layout_.pages.back().rows.push_back(row);
-        return layout_.pages.back().rows.back();
+        layout::Column& column = velmo::testing::singleColumn(layout_.pages.back());
+        column.rows.push_back(row);
+        return column.rows.back();
     }
 
     [[nodiscard]] layout::DocumentLayout& layout() noexcept { return layout_; }
