@@ -113,6 +113,10 @@ void RowsController::updateRowHeight(const Box& box)
 {
     if (box.kind == BoxKind::FloatingObjectAnchor)
         return;
+    // A line break or a paragraph mark gives its font's height only to a row without text.
+    const bool ending = box.kind == BoxKind::LineBreak || box.kind == BoxKind::ParagraphMark || box.kind == BoxKind::SectionMark;
+    if (ending && (maxAscentAndFree_ + maxDescent_ > 0 || maxPictureHeight_ > 0))
+        return;
     if (box.kind == BoxKind::InlinePicture || box.kind == BoxKind::InlineCustomObject) {
         maxPictureHeight_ = std::max(maxPictureHeight_, box.bounds.height);
         rowHeight_ = lineSpacing_->calcRowHeightFromInlineObject(rowHeight_, maxPictureHeight_, maxDescent_);
