@@ -48,6 +48,20 @@ struct ParagraphBoxCollection {
         const int32_t start = textIndex(box.startPos);
         return std::u16string_view(text).substr(static_cast<size_t>(start), static_cast<size_t>(textIndex(box.endPos) - start + 1));
     }
+    /// Runs before the paragraph were inserted or removed: its boxes now start at `firstRun`.
+    void rebaseRuns(RunIndex firstRun) noexcept
+    {
+        const int32_t shift = firstRun.value() - firstRunIndex.value();
+        const auto rebase = [&](Box& box) {
+            box.startPos.runIndex = RunIndex(box.startPos.runIndex.value() + shift);
+            box.endPos.runIndex = RunIndex(box.endPos.runIndex.value() + shift);
+        };
+        for (Box& box : boxes)
+            rebase(box);
+        if (numberingListMarker)
+            rebase(numberingListMarker->box);
+        firstRunIndex = firstRun;
+    }
     [[nodiscard]] uint16_t rowFlagsOf(const Box& box) const noexcept
     {
         return runRowFlags[static_cast<size_t>(box.startPos.runIndex.value() - firstRunIndex.value())];

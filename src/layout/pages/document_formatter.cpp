@@ -42,8 +42,16 @@ DocumentFormatter::~DocumentFormatter() = default;
 
 const ParagraphBoxCollection& DocumentFormatter::paragraphBoxes(ParagraphIndex paragraphIndex)
 {
-    if (const ParagraphBoxCollection* cached = boxCache_.find(paragraphIndex))
-        return *cached;
+    if (ParagraphBoxCollection* cached = boxCache_.find(paragraphIndex)) {
+        const model::Paragraph& paragraph = pieceTable_.paragraph(paragraphIndex);
+        if (cached->firstRunIndex == paragraph.firstRunIndex())
+            return *cached;
+        // An edit before the paragraph moved its runs: the boxes still fit once they follow.
+        if (cached->runStarts.size() == static_cast<size_t>(paragraph.runCount())) {
+            cached->rebaseRuns(paragraph.firstRunIndex());
+            return *cached;
+        }
+    }
     return boxCache_.store(characterFormatter_->format(paragraphIndex));
 }
 

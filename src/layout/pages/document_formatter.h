@@ -64,7 +64,7 @@ public:
     [[nodiscard]] DocumentLayout& layout() noexcept { return layout_; }
 
     /// The box collection of a paragraph of the main story, made by the character pass when the
-    /// cache has none.
+    /// cache has none. A cached one follows its runs when an edit before the paragraph moved them.
     [[nodiscard]] const ParagraphBoxCollection& paragraphBoxes(ParagraphIndex paragraphIndex);
     /// What the row pass needs of a paragraph placed in a column from columnLeft to columnRight.
     [[nodiscard]] ParagraphLayoutSettings paragraphSettings(ParagraphIndex paragraphIndex, int32_t columnLeft, int32_t columnRight) const;
