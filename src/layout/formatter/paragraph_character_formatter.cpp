@@ -112,6 +112,11 @@ std::unique_ptr<ParagraphBoxCollection> ParagraphCharacterFormatter::format(Para
         if (isRunVisible(runIndex))
             addRunBoxes(*collection, RunPlace{runIndex, start}, end);
     }
+    // A paragraph hidden whole, its mark included, shows nothing at all.
+    if (scratch_.size() == 1 && pieceTable_.mergedCharacterFormatting(lastRunIndex).hidden()) {
+        scratch_.clear();
+        collection->numberingListMarker.reset();
+    }
     collection->boxes.assign(scratch_.begin(), scratch_.end());
     return collection;
 }

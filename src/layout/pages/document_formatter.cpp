@@ -127,6 +127,8 @@ bool DocumentFormatter::formatNextRow()
             return false;
         }
         beginParagraph();
+        if (!inParagraph_)
+            return true;
     }
     if (boxFormatter_->formatNextRow() == FormattingProcess::Finish) {
         inParagraph_ = false;
@@ -149,6 +151,11 @@ void DocumentFormatter::beginParagraph()
             rows_.setLineNumbering(lineNumbering.startingLineNumber, std::max(0, lineNumbering.step));
         ++nextSection_;
     }
+    const ParagraphBoxCollection& boxes = paragraphBoxes(paragraph_);
+    if (boxes.boxes.empty()) {
+        ++paragraph_; // hidden whole: no rows
+        return;
+    }
     ParagraphLayoutSettings settings = paragraphSettings(paragraph_, pages_.columnLeft(), pages_.columnRight());
     if (settings.formatting.pageBreakBefore() && !settings.inTableCell && pages_.rowCount() > 0) {
         rows_.startNextPage();
@@ -157,7 +164,7 @@ void DocumentFormatter::beginParagraph()
     const model::ParagraphFormattingInfo& formatting = settings.formatting;
     pages_.beginParagraph(paragraph_, {formatting.keepLinesTogether(), formatting.keepWithNext(), formatting.widowOrphanControl(),
                                        settings.inTableCell});
-    boxFormatter_->beginParagraph(paragraphBoxes(paragraph_), settings);
+    boxFormatter_->beginParagraph(boxes, settings);
     inParagraph_ = true;
 }
 

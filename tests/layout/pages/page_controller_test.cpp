@@ -7,6 +7,7 @@
 #include "layout/pages/section_page_geometry.h"
 #include "model/sections/document_model_unit_converter.h"
 #include "model/sections/section.h"
+#include "model/styles/property_modifiers.h"
 
 #include <gtest/gtest.h>
 
@@ -290,6 +291,20 @@ TEST_F(PageControllerTest, APageBreakBeforeAtAPageTopAddsNoPage)
     EXPECT_EQ(pages(), (std::vector<std::string>{"1|2|3|4|5", "top", "more"}));
     paragraph(0, [](model::ParagraphProperties& p) { p.setPageBreakBefore(true); });
     EXPECT_EQ(pages().front(), "1|2|3|4|5") << "nothing before the first paragraph";
+}
+
+TEST_F(PageControllerTest, AParagraphHiddenWholeTakesNoRowAndHiddenTextAloneKeepsItsMark)
+{
+    fixture_.write({u"1", u"gone", u"text", u"2"});
+    model::PieceTable& story = fixture_.story();
+    const auto hide = [&](int32_t index, bool withMark) {
+        const model::Paragraph& paragraph = story.paragraph(ParagraphIndex(index));
+        const int32_t length = paragraph.length() - (withMark ? 0 : 1);
+        story.applyCharacterFormatting(paragraph.logPosition(), length, model::hiddenModifier(true));
+    };
+    hide(1, true);
+    hide(2, false);
+    EXPECT_EQ(pages(), (std::vector<std::string>{"1||2"}));
 }
 
 TEST_F(PageControllerTest, ResettingFromAnEditedParagraphGivesTheLayoutFromScratch)
