@@ -1,6 +1,7 @@
 #include "layout/painting/page_painter.h"
 
 #include "layout/fonts/font_measurer.h"
+#include "layout/painting/glyph_run_batcher.h"
 #include "model/document_model.h"
 #include "model/formatting/character_formatting_info.h"
 #include "model/formatting/tab_formatting_info.h"
@@ -97,8 +98,9 @@ PagePainter::PagePainter(const model::PieceTable& pieceTable, const IFontMeasure
 {
 }
 
-void PagePainter::paint(const Page& page, ILayoutPainter& painter) const
+void PagePainter::paint(const Page& page, ILayoutPainter& target) const
 {
+    GlyphRunBatcher painter(target);
     painter.beginPage({page.bounds.width, page.bounds.height});
     for (const ParagraphShading& shading : page.shadings) {
         if (model::isValidColor(shading.color))
