@@ -2,6 +2,7 @@
 
 #include "core/positions.h"
 #include "layout/boxes/box.h"
+#include "layout/formatter/note_reference_text.h"
 #include "model/numbering/list_level.h"
 
 #include <cstdint>
@@ -35,6 +36,8 @@ struct ParagraphBoxCollection {
     std::vector<uint16_t> runRowFlags; // per run: the RowProcessingFlag bits 0-4 it gives a row
     std::vector<Box> boxes;         // ends with the paragraph or section mark box
     std::optional<NumberingListMarker> numberingListMarker;
+    NoteNumbers noteNumbers;     // the note numbers the paragraph's references were measured from
+    NoteNumbers nextNoteNumbers; // those after its references
     bool inTableCell = false;
 
     /// Where `position` lies in `text`.

@@ -40,19 +40,20 @@ DocumentFormatter::DocumentFormatter(const model::DocumentModel& document, IFont
 
 DocumentFormatter::~DocumentFormatter() = default;
 
-const ParagraphBoxCollection& DocumentFormatter::paragraphBoxes(ParagraphIndex paragraphIndex)
+const ParagraphBoxCollection& DocumentFormatter::paragraphBoxes(ParagraphIndex paragraphIndex, NoteNumbers noteNumbers)
 {
     if (ParagraphBoxCollection* cached = boxCache_.find(paragraphIndex)) {
         const model::Paragraph& paragraph = pieceTable_.paragraph(paragraphIndex);
-        if (cached->firstRunIndex == paragraph.firstRunIndex())
+        const bool numbered = cached->noteNumbers == noteNumbers || cached->nextNoteNumbers == cached->noteNumbers;
+        if (numbered && cached->firstRunIndex == paragraph.firstRunIndex())
             return *cached;
         // An edit before the paragraph moved its runs: the boxes still fit once they follow.
-        if (cached->runStarts.size() == static_cast<size_t>(paragraph.runCount())) {
+        if (numbered && cached->runStarts.size() == static_cast<size_t>(paragraph.runCount())) {
             cached->rebaseRuns(paragraph.firstRunIndex());
             return *cached;
         }
     }
-    return boxCache_.store(characterFormatter_->format(paragraphIndex));
+    return boxCache_.store(characterFormatter_->format(paragraphIndex, noteNumbers));
 }
 
 int32_t DocumentFormatter::cellColumnRight(ParagraphIndex paragraphIndex, int32_t columnLeft, int32_t columnRight) const
@@ -109,6 +110,8 @@ void DocumentFormatter::reset()
     const model::LineNumberingInfo& lineNumbering = document_.section(SectionIndex(0)).lineNumbering();
     rows_.resume({pages_.columnTop(), lineNumbering.startingLineNumber, lineNumbering.step, 0, false});
     starts_.clear();
+    noteNumbers_ = {};
+    restartNoteNumbers(SectionIndex(0));
     boxCache_.reserve(static_cast<size_t>(pieceTable_.paragraphCount()));
     paragraph_ = ParagraphIndex(0);
     nextSection_ = 1;
@@ -141,7 +144,7 @@ void DocumentFormatter::beginParagraph()
 {
     const size_t index = static_cast<size_t>(paragraph_.value());
     starts_.resize(index);
-    starts_.push_back({pages_.state(), rows_.continuation(), nextSection_});
+    starts_.push_back({pages_.state(), rows_.continuation(), noteNumbers_, nextSection_});
 
     if (nextSection_ < document_.sectionCount() && document_.section(SectionIndex(nextSection_)).firstParagraphIndex() == paragraph_) {
         const SectionIndex section(nextSection_);
@@ -149,9 +152,11 @@ void DocumentFormatter::beginParagraph()
         const model::LineNumberingInfo& lineNumbering = document_.section(section).lineNumbering();
         if (lineNumbering.numberingRestartType != model::LineNumberingRestart::Continuous)
             rows_.setLineNumbering(lineNumbering.startingLineNumber, std::max(0, lineNumbering.step));
+        restartNoteNumbers(section);
         ++nextSection_;
     }
-    const ParagraphBoxCollection& boxes = paragraphBoxes(paragraph_);
+    const ParagraphBoxCollection& boxes = paragraphBoxes(paragraph_, noteNumbers_);
+    noteNumbers_ = boxes.nextNoteNumbers;
     if (boxes.boxes.empty()) {
         ++paragraph_; // hidden whole: no rows
         return;
@@ -166,6 +171,16 @@ void DocumentFormatter::beginParagraph()
                                        settings.inTableCell});
     boxFormatter_->beginParagraph(boxes, settings);
     inParagraph_ = true;
+}
+
+void DocumentFormatter::restartNoteNumbers(SectionIndex sectionIndex)
+{
+    const model::Section& section = document_.section(sectionIndex);
+    const bool first = sectionIndex.value() == 0;
+    if (first || section.footNote().numberingRestartType == model::LineNumberingRestart::NewSection)
+        noteNumbers_.footNote = section.footNote().startingNumber;
+    if (first || section.endNote().numberingRestartType == model::LineNumberingRestart::NewSection)
+        noteNumbers_.endNote = section.endNote().startingNumber;
 }
 
 ParagraphIndex DocumentFormatter::topLevelParagraph(ParagraphIndex paragraphIndex) const
@@ -198,6 +213,7 @@ ParagraphIndex DocumentFormatter::resetFrom(ParagraphIndex changed)
     starts_.resize(static_cast<size_t>(from.value()));
     pages_.restore(start.pages);
     rows_.resume(start.rows);
+    noteNumbers_ = start.noteNumbers;
     nextSection_ = start.nextSection;
     paragraph_ = from;
     inParagraph_ = false;

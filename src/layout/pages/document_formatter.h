@@ -64,8 +64,9 @@ public:
     [[nodiscard]] DocumentLayout& layout() noexcept { return layout_; }
 
     /// The box collection of a paragraph of the main story, made by the character pass when the
-    /// cache has none. A cached one follows its runs when an edit before the paragraph moved them.
-    [[nodiscard]] const ParagraphBoxCollection& paragraphBoxes(ParagraphIndex paragraphIndex);
+    /// cache has none or its note references were numbered from other numbers than
+    /// `noteNumbers`. A cached one follows its runs when an edit before the paragraph moved them.
+    [[nodiscard]] const ParagraphBoxCollection& paragraphBoxes(ParagraphIndex paragraphIndex, NoteNumbers noteNumbers = {});
     /// What the row pass needs of a paragraph placed in a column from columnLeft to columnRight.
     [[nodiscard]] ParagraphLayoutSettings paragraphSettings(ParagraphIndex paragraphIndex, int32_t columnLeft, int32_t columnRight) const;
     /// Drop a paragraph's boxes after it was edited.
@@ -76,10 +77,13 @@ private:
     struct ParagraphStart {
         PageController::State pages;
         RowsController::Continuation rows;
+        NoteNumbers noteNumbers;
         int32_t nextSection = 1;
     };
 
     void beginParagraph();
+    /// Note numbers start again at a section that restarts them (and at the first section).
+    void restartNoteNumbers(SectionIndex sectionIndex);
     /// Where a table cell paragraph's column ends: at the cell's preferred width when it has one.
     [[nodiscard]] int32_t cellColumnRight(ParagraphIndex paragraphIndex, int32_t columnLeft, int32_t columnRight) const;
     /// The first paragraph of the outermost table holding `paragraphIndex`, or the paragraph itself.
@@ -100,6 +104,7 @@ private:
     std::unique_ptr<ParagraphBoxFormatter> boxFormatter_;
     std::vector<ParagraphStart> starts_; // by paragraph index, for the paragraphs begun so far
     ParagraphIndex paragraph_;
+    NoteNumbers noteNumbers_; // what the next note references show
     int32_t nextSection_ = 1;
     bool inParagraph_ = false;
     bool complete_ = false;

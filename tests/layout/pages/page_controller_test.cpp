@@ -6,6 +6,7 @@
 #include "layout/pages/page_ordinal.h"
 #include "layout/pages/section_page_geometry.h"
 #include "model/sections/document_model_unit_converter.h"
+#include "model/document_model.h"
 #include "model/sections/section.h"
 #include "model/styles/property_modifiers.h"
 
@@ -305,6 +306,31 @@ TEST_F(PageControllerTest, AParagraphHiddenWholeTakesNoRowAndHiddenTextAloneKeep
     hide(1, true);
     hide(2, false);
     EXPECT_EQ(pages(), (std::vector<std::string>{"1||2"}));
+}
+
+TEST_F(PageControllerTest, NoteReferencesCountInStoryOrderAndRestartWhereTheirSectionSays)
+{
+    fixture_.write({u"a b", u"c", u"d"});
+    model::DocumentModel& document = fixture_.document();
+    model::PieceTable& story = fixture_.story();
+    const auto note = [&](int32_t paragraph, int32_t offset, model::RunKind kind) {
+        model::InputPosition position =
+            story.createInputPosition(DocumentLogPosition(story.paragraph(ParagraphIndex(paragraph)).logPosition().value() + offset));
+        document.insertNote(position, kind);
+    };
+    note(0, 3, model::RunKind::FootNote);
+    note(0, 1, model::RunKind::FootNote); // made second, stands first
+    note(1, 1, model::RunKind::EndNote);
+    note(2, 1, model::RunKind::FootNote);
+    splitSection(1, model::SectionStartType::Continuous);
+    EXPECT_EQ(pages(), (std::vector<std::string>{"a1 b2|ci#d3"}));
+
+    section(1).changeFootNote([](model::FootNoteInfo& notes) {
+        notes.numberingRestartType = model::LineNumberingRestart::NewSection;
+        notes.startingNumber = 5;
+        notes.numberingFormat = model::NumberingFormat::UpperLetter;
+    });
+    EXPECT_EQ(pages(), (std::vector<std::string>{"a1 b2|ci#dE"}));
 }
 
 TEST_F(PageControllerTest, ResettingFromAnEditedParagraphGivesTheLayoutFromScratch)
