@@ -84,6 +84,8 @@ private:
     void addPart(const Box& box, int32_t length);
     void endRow();
     void rollbackToStartOfWord();
+    /// Lays the row again from its start, in the text areas of its taller band.
+    void restartRow();
     [[nodiscard]] bool rowHasContent() const noexcept;
     [[nodiscard]] int32_t boxStart(const Box& box) const noexcept { return collection_->textIndex(box.startPos); }
     [[nodiscard]] int32_t boxEnd(const Box& box) const noexcept { return collection_->textIndex(box.endPos); }
@@ -101,6 +103,8 @@ private:
     int32_t boxIndex_ = 0;  // the box at the iterator
     int32_t textIndex_ = 0; // the iterator: where the rest of that box starts in the paragraph's text
     Mark wordStart_;
+    Mark rowStart_;                                  // where the current row began
+    ParagraphBoxFormatterState rowStartState_ = ParagraphBoxFormatterState::Final;
     bool hyphenate_ = false;
     bool rowEnded_ = false;
 };
