@@ -140,7 +140,8 @@ private:
     /// Finds the row's text areas; with none, moves the row down until some appear.
     void placeRowInTextAreas();
     void findTextAreas(int32_t top, int32_t height, std::vector<TextArea>& areas) const;
-    [[nodiscard]] int32_t bandHeight() const noexcept { return std::max(rowHeight_, minBandHeight_); }
+    /// At least one unit, so that a row starting inside an object finds it before its first box.
+    [[nodiscard]] int32_t bandHeight() const noexcept { return std::max({rowHeight_, minBandHeight_, 1}); }
     void enterArea(size_t index);
     /// Flags the areas as changed when the row outgrew their band and the taller band differs.
     void checkTextAreas();
