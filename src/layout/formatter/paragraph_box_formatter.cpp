@@ -1,6 +1,7 @@
 #include "layout/formatter/paragraph_box_formatter.h"
 
 #include "layout/fonts/font_measurer.h"
+#include "layout/formatter/floating_object_anchor_observer.h"
 #include "layout/formatter/layout_characters.h"
 #include "layout/formatter/text_fitting.h"
 #include "layout/hyphenation/hyphenation_service.h"
@@ -165,8 +166,13 @@ void ParagraphBoxFormatter::step()
         return;
     }
     if (boxClass == BoxClass::Anchor) {
-        // The object is placed apart from the rows; its anchor takes no room and changes nothing.
+        // The object is placed apart from the rows; its anchor takes no room.
         addRemainder(box, 0);
+        if (!anchorObserver_)
+            return;
+        const Row& row = rows_.currentRow();
+        if (anchorObserver_->anchorReached(box, row.boxes.back().bounds.x, row.bounds.y) && rows_.canRestartRow())
+            restartRow();
         return;
     }
     enterState(nextState(boxClass));

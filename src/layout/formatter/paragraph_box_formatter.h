@@ -7,6 +7,7 @@
 
 namespace velmo::layout {
 
+class IFloatingObjectAnchorObserver;
 class IFontMeasurer;
 class IHyphenationService;
 
@@ -55,6 +56,9 @@ public:
     {
     }
 
+    /// Told of each floating-object anchor the rows pass; the observer outlives its use here. None
+    /// by default: anchors then only take their place (no room) in the rows.
+    void setAnchorObserver(IFloatingObjectAnchorObserver* observer) noexcept { anchorObserver_ = observer; }
     /// Starts `collection`'s paragraph; the collection outlives its formatting.
     void beginParagraph(const ParagraphBoxCollection& collection, const ParagraphLayoutSettings& settings);
     /// Runs until a row is finished (Continue) or the paragraph is done (Finish).
@@ -98,6 +102,7 @@ private:
     RowsController& rows_;
     const IFontMeasurer& measurer_;
     const IHyphenationService* hyphenation_;
+    IFloatingObjectAnchorObserver* anchorObserver_ = nullptr;
     const ParagraphBoxCollection* collection_ = nullptr;
     ParagraphBoxFormatterState state_ = ParagraphBoxFormatterState::Final;
     int32_t boxIndex_ = 0;  // the box at the iterator

@@ -18,8 +18,6 @@ namespace {
 // A row that finds no text area moves down one unit at a time; this bounds the search even when
 // the column has no bottom to speak of.
 constexpr int32_t kMaxRowMoveSteps = 1 << 16;
-// A row laid again because it grew into other text areas is laid again at most this often.
-constexpr int32_t kMaxRowRestarts = 4;
 
 /// Boxes whose right edge an aligned tab lines up: not white space, not a mark ending the line.
 [[nodiscard]] bool alignsOnTab(const Box& box) noexcept
@@ -226,7 +224,7 @@ void RowsController::updateRowHeight(const Box& box)
 void RowsController::checkTextAreas()
 {
     // Only a band taller than the one the areas were found for can change them.
-    if (!textAreasSource_ || textAreasChanged_ || rowRestarts_ >= kMaxRowRestarts || rowHeight_ <= minBandHeight_ || areas_.empty())
+    if (!textAreasSource_ || textAreasChanged_ || !canRestartRow() || rowHeight_ <= minBandHeight_ || areas_.empty())
         return;
     findTextAreas(currentY_, rowHeight_, scratchAreas_);
     if (scratchAreas_ != areas_)

@@ -95,8 +95,10 @@ public:
     /// Whether the row grew taller than the band its text areas were found for and the areas
     /// there differ: the row must be laid again from its start (restartRow).
     [[nodiscard]] bool textAreasChanged() const noexcept { return textAreasChanged_; }
-    /// Empties the current row and finds its text areas again over the taller band.
+    /// Empties the current row and finds its text areas again, over the taller band.
     void restartRow();
+    /// Whether the current row may still be laid again: a few times at most.
+    [[nodiscard]] bool canRestartRow() const noexcept { return rowRestarts_ < kMaxRowRestarts; }
 
     [[nodiscard]] const Row& currentRow() const noexcept { return row_; }
     [[nodiscard]] int32_t boxCount() const noexcept { return static_cast<int32_t>(row_.boxes.size()); }
@@ -128,6 +130,8 @@ public:
     void startNextColumn();
 
 private:
+    static constexpr int32_t kMaxRowRestarts = 4;
+
     /// Where boxes must end: the current area's right, or past it up to the paper's edge after a
     /// tab stop beyond the right indent when that area reaches the indent.
     [[nodiscard]] int64_t effectiveRight() const noexcept

@@ -1,12 +1,17 @@
 #include "layout/final/paragraph_alignment_calculator.h"
 #include "layout/floating/floating_objects_current_horizontal_position_controller.h"
 #include "layout/formatter/column_host.h"
+#include "layout/formatter/floating_object_anchor_observer.h"
 #include "layout/formatter/paragraph_box_formatter.h"
 #include "layout/formatter/rows_controller.h"
 #include "layout/layout_test_support.h"
+#include "model/pictures/picture_editing.h"
+#include "model/sections/document_model_unit_converter.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -51,16 +56,16 @@ protected:
         return box;
     }
 
-    /// Lays the paragraph out around `objects`.
-    void layOut(const std::vector<FloatingObjectBox>& objects)
+    /// Lays the paragraph out around `objects`, telling `observer` of the anchors met.
+    void layOut(const std::vector<FloatingObjectBox>& objects, IFloatingObjectAnchorObserver* observer = nullptr)
     {
         DocumentFormatter formatter(fixture_.document(), fixture_.measurer());
-        FloatingObjectsCurrentHorizontalPositionController areas(formatter.converter(), 5000);
         for (const FloatingObjectBox& box : objects)
-            areas.addObject(box);
+            areas_.addObject(box);
         RowsController rows(column_, fixture_.measurer(), formatter.converter());
-        rows.setTextAreasSource(&areas);
+        rows.setTextAreasSource(&areas_);
         ParagraphBoxFormatter paragraphs(rows, fixture_.measurer(), nullptr);
+        paragraphs.setAnchorObserver(observer);
         paragraphs.beginParagraph(formatter.paragraphBoxes(ParagraphIndex(0)), formatter.paragraphSettings(ParagraphIndex(0), 1000, 4000));
         while (paragraphs.formatNextRow() != FormattingProcess::Finish) {
         }
@@ -91,6 +96,35 @@ protected:
 
     testing::LayoutFixture fixture_{3000, 4000};
     RowsOnlyColumn column_;
+    std::unique_ptr<model::DocumentModelUnitToLayoutUnitConverter> converter_ =
+        model::DocumentModelUnitConverter::createConverterToLayoutUnits(model::DocumentLayoutUnit::Twip, 96);
+    FloatingObjectsCurrentHorizontalPositionController areas_{*converter_, 5000};
+};
+
+/// Places a square object at the column's right, level with the row of the first anchor met.
+class PlaceObjectBesideItsAnchor final : public IFloatingObjectAnchorObserver {
+public:
+    explicit PlaceObjectBesideItsAnchor(FloatingObjectsCurrentHorizontalPositionController& areas) : areas_(areas) {}
+
+    bool anchorReached(const Box&, int32_t x, int32_t rowTop) override
+    {
+        anchorXs.push_back(x);
+        if (placed_)
+            return false;
+        placed_ = true;
+        FloatingObjectBox box;
+        box.bounds = box.extendedBounds = {3000, rowTop, 1000, 500};
+        box.wrapType = model::FloatingObjectTextWrapType::Square;
+        box.canPutTextAtLeft = box.canPutTextAtRight = true;
+        areas_.addObject(box);
+        return true;
+    }
+
+    std::vector<int32_t> anchorXs;
+
+private:
+    FloatingObjectsCurrentHorizontalPositionController& areas_;
+    bool placed_ = false;
 };
 
 TEST_F(RowsBesideFloatingObjectsTest, RowsBesideASquareObjectOnTheRightAreNarrowerAndRowsBelowAreFull)
@@ -160,6 +194,24 @@ TEST_F(RowsBesideFloatingObjectsTest, ObjectsInFrontOfOrBehindTheTextTakeNoWidth
     EXPECT_EQ(rows[0].bounds.y, 1000);
     EXPECT_EQ(visibleBoxCount(rows[0]), 8);
     EXPECT_TRUE(rows[0].innerBoxRanges.empty());
+}
+
+TEST_F(RowsBesideFloatingObjectsTest, AnchorPlacesItsObjectAndItsRowIsLaidAgainAroundIt)
+{
+    // The anchor follows the first word: the row already holds text when the object appears.
+    model::insertFloatingObjectAnchor(fixture_.story(), DocumentLogPosition(3));
+    PlaceObjectBesideItsAnchor observer(areas_);
+    layOut({}, &observer);
+    // Met once, then again when its row is laid again; both times right after the first word.
+    EXPECT_EQ(observer.anchorXs, (std::vector<int32_t>{1300, 1300}));
+    const auto& rows = column_.rows;
+    ASSERT_EQ(rows.size(), 5u);
+    for (size_t index = 0; index < 3; ++index) {
+        SCOPED_TRACE(index);
+        EXPECT_EQ(visibleBoxCount(rows[index]), 5);
+        EXPECT_LE(textRight(rows[index]), 3000);
+    }
+    EXPECT_GT(textRight(rows[3]), 3000);
 }
 
 } // namespace
