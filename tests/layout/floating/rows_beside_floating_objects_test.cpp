@@ -18,10 +18,12 @@
 namespace velmo::layout {
 namespace {
 
-/// One endless column from y 1000 down, on paper whose right edge is at 5000.
+/// One endless column from y 1000 down, from x 1000 to 4000, on paper whose right edge is at 5000.
 class RowsOnlyColumn final : public IColumnHost {
 public:
     [[nodiscard]] int32_t columnTop() const override { return 1000; }
+    [[nodiscard]] int32_t columnLeft() const override { return 1000; }
+    [[nodiscard]] int32_t columnRight() const override { return 4000; }
     [[nodiscard]] int32_t pageRight() const override { return 5000; }
     [[nodiscard]] int32_t rowCount() const override { return static_cast<int32_t>(rows.size()); }
     Row& addRow(Row&& row) override { return rows.emplace_back(std::move(row)); }
