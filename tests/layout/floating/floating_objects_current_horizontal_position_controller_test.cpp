@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <random>
 #include <vector>
 
 namespace velmo::layout {
@@ -74,6 +76,53 @@ TEST(TextAreasTest, AreasLeftBesideObjectsAndFrames)
         std::vector<TextArea> areas;
         calculateTextAreas(band, c.frames, c.objects, areas);
         EXPECT_EQ(areas, c.expected);
+    }
+}
+
+TEST(TextAreasTest, RandomObstaclesLeaveSortedAreasInsideTheRowAndClearOfEveryObstacle)
+{
+    std::mt19937 random(17);
+    const auto between = [&](int32_t low, int32_t high) { return std::uniform_int_distribution<int32_t>(low, high)(random); };
+    const Wrap wraps[] = {Wrap::None, Wrap::TopAndBottom, Wrap::Tight, Wrap::Through, Wrap::Square, Wrap::Inline};
+    const FrameWrap frameWraps[] = {FrameWrap::Auto, FrameWrap::Around, FrameWrap::None, FrameWrap::NotBeside, FrameWrap::Through, FrameWrap::Tight};
+    std::vector<TextArea> areas;
+    for (int round = 0; round < 2000; ++round) {
+        SCOPED_TRACE(round);
+        const TextAreaBand band{between(-500, 500), between(-500, 7000), between(0, 2000), between(0, 400), 180, 144};
+        std::vector<ParagraphFrameBox> frames;
+        std::vector<FloatingObjectBox> objects;
+        for (int count = between(0, 3); count > 0; --count) {
+            const int32_t left = between(-1000, 7000);
+            ParagraphFrameBox box = frame(left, left + between(0, 3000), frameWraps[between(0, 5)]);
+            box.extendedBounds.y = box.bounds.y = between(0, 2500);
+            frames.push_back(box);
+        }
+        for (int count = between(0, 5); count > 0; --count) {
+            const int32_t left = between(-1000, 7000);
+            objects.push_back(object(left, left + between(0, 3000), wraps[between(0, 5)], between(0, 1) == 1, between(0, 1) == 1,
+                                     between(0, 1) == 1, between(0, 2500), between(0, 800)));
+        }
+        calculateTextAreas(band, frames, objects, areas);
+        const int32_t right = std::max(band.right, band.left + 1);
+        for (size_t index = 0; index < areas.size(); ++index) {
+            EXPECT_LT(areas[index].left, areas[index].right);
+            EXPECT_GE(areas[index].left, band.left);
+            EXPECT_LE(areas[index].right, right);
+            if (index > 0)
+                EXPECT_LE(areas[index - 1].right, areas[index].left);
+        }
+        const auto clear = [&](const model::Rectangle& r) {
+            const bool inBand = r.y < band.top + band.height && r.y + r.height > band.top && r.x < band.right && r.x + r.width > band.left;
+            return !inBand || std::none_of(areas.begin(), areas.end(), [&](const TextArea& a) { return a.left < r.x + r.width && a.right > r.x; });
+        };
+        for (const FloatingObjectBox& box : objects) {
+            if (box.wrapsText())
+                EXPECT_TRUE(clear(box.extendedBounds));
+        }
+        for (const ParagraphFrameBox& box : frames) {
+            if (box.wrapType != FrameWrap::None)
+                EXPECT_TRUE(clear(box.extendedBounds));
+        }
     }
 }
 
