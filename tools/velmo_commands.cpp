@@ -8,6 +8,7 @@
 #include "layout/final/paragraph_final_formatter.h"
 #include "layout/pages/document_formatter.h"
 #include "layout/pages/document_layout_dump.h"
+#include "layout/pages/layout_field_update.h"
 #include "model/document_dump.h"
 #include "model/document_model.h"
 #include "model/fields/field_updater.h"
@@ -43,15 +44,18 @@ constexpr const char* kUsage =
     "      after reading, as the editor's update-all-fields does.\n"
     "  velmo dump FILE [--from-encoding CODEPAGE] [--update-fields]\n"
     "      Prints the document model of FILE: sections, paragraphs and runs.\n"
-    "  velmo layout IN [--json]\n"
+    "  velmo layout IN [--json] [--update-fields]\n"
     "      Lays IN out on pages and prints one line per row: page, top, left, height and\n"
     "      text (twips). --json prints the rows with their boxes as JSON instead.\n"
-    "  velmo pdf IN OUT.pdf\n"
+    "  velmo pdf IN OUT.pdf [--update-fields]\n"
     "      Lays IN out and writes its pages as a PDF file, fonts embedded.\n"
-    "  velmo png IN OUTDIR [--dpi N] [--pages A-B]\n"
+    "  velmo png IN OUTDIR [--dpi N] [--pages A-B] [--update-fields]\n"
     "      Lays IN out and writes one PNG image per page into OUTDIR (page-001.png ...),\n"
     "      at N dots per inch (96 unless given, at most 2400); --pages draws pages A to B\n"
     "      only (from 1; a single number for one page).\n"
+    "      With --update-fields, layout, pdf and png update every field with the page\n"
+    "      numbers of the layout (PAGE, NUMPAGES, PAGEREF, tables of contents) and lay the\n"
+    "      document out again, until the numbers stay the same (at most three passes).\n"
     "  velmo --help\n"
     "      Prints this text.\n"
     "\n"
@@ -222,17 +226,23 @@ ExitCode dump(const Options& options, std::ostream& out, std::ostream& err)
 bool loadAndLayOut(model::DocumentModel& document, const std::string& path, const Options& options,
                    layout::IFontMeasurer& measurer, layout::DocumentLayout& laidOut, std::ostream& err)
 {
+    Options loadOptions = options;
+    loadOptions.updateFields = false; // fields are updated below, once the pages are known
     try {
-        load(document, path, options);
+        load(document, path, loadOptions);
     } catch (const core::EditorException& error) {
         err << "velmo: cannot read " << error.what() << "\n";
         return false;
     }
-    // Rows finished page by page: baselines, alignment, lines and highlights.
-    layout::DocumentFormatter formatter(document, measurer);
-    layout::ParagraphFinalFormatter finalFormatter(document.mainPieceTable(), measurer, formatter.converter());
-    formatter.setPageFinalPass([&finalFormatter](layout::Page& page) { finalFormatter.formatPage(page); });
-    laidOut = formatter.format();
+    const auto layOut = [&document, &measurer] {
+        // Rows finished page by page: baselines, alignment, lines and highlights.
+        layout::DocumentFormatter formatter(document, measurer);
+        layout::ParagraphFinalFormatter finalFormatter(document.mainPieceTable(), measurer, formatter.converter());
+        formatter.setPageFinalPass([&finalFormatter](layout::Page& page) { finalFormatter.formatPage(page); });
+        formatter.format();
+        return std::move(formatter.layout());
+    };
+    laidOut = options.updateFields ? layout::updateFieldsWithLayout(document, layOut) : layOut();
     return true;
 }
 
