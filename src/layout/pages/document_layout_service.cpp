@@ -1,5 +1,6 @@
 #include "layout/pages/document_layout_service.h"
 
+#include "layout/boxes/formatter_position.h"
 #include "layout/pages/document_layout.h"
 #include "model/document_model.h"
 #include "model/numbering/ordinal_based_number_converter.h"
@@ -7,27 +8,32 @@
 #include "model/story/piece_table.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace velmo::layout {
 
 namespace {
 
-/// The first position a row covers: where its first box begins, or its paragraph's start.
-DocumentLogPosition rowStart(const Row& row, const model::PieceTable& story)
+/// Where a row's text begins: its first box's start, or its paragraph's start for a row without
+/// boxes.
+FormatterPosition rowStart(const Row& row, const model::PieceTable& story)
 {
-    if (row.boxes.empty())
-        return story.paragraph(row.paragraphIndex).logPosition();
-    const FormatterPosition& start = row.boxes.front().startPos;
-    return story.runLogPosition(start.runIndex) + start.offset;
+    if (!row.boxes.empty())
+        return row.boxes.front().startPos;
+    return FormatterPosition{story.paragraph(row.paragraphIndex).firstRunIndex(), 0, 0};
 }
 
-/// The last position a row covers (box ends are inclusive).
-DocumentLogPosition rowEnd(const Row& row, const model::PieceTable& story)
+/// Where a row's text ends (box ends are inclusive): its last box's end, or its paragraph's mark.
+FormatterPosition rowEnd(const Row& row, const model::PieceTable& story)
 {
-    if (row.boxes.empty())
-        return story.paragraph(row.paragraphIndex).endLogPosition();
-    const FormatterPosition& end = row.boxes.back().endPos;
-    return story.runLogPosition(end.runIndex) + end.offset;
+    if (!row.boxes.empty())
+        return row.boxes.back().endPos;
+    return FormatterPosition{story.paragraph(row.paragraphIndex).lastRunIndex(), 0, 0};
+}
+
+DocumentLogPosition logPositionOf(const FormatterPosition& position, const model::PieceTable& story)
+{
+    return story.runLogPosition(position.runIndex) + position.offset;
 }
 
 } // namespace
@@ -36,19 +42,24 @@ DocumentLayoutService::DocumentLayoutService(const DocumentLayout& layout, const
     : mainStory_(mainStory), pageCount_(layout.pageCount)
 {
     pageStarts_.reserve(layout.pages.size());
-    const Row* lastRow = nullptr;
+    std::optional<FormatterPosition> lastEnd;
     for (const Page& page : layout.pages) {
-        const Row* firstRow = nullptr;
+        // The earliest start, not the first row's: the rows of table cells side by side need not
+        // come in story order.
+        std::optional<FormatterPosition> first;
         forEachRow(page, [&](const Row& row) {
-            if (!firstRow)
-                firstRow = &row;
-            lastRow = &row;
+            const FormatterPosition start = rowStart(row, mainStory);
+            const FormatterPosition end = rowEnd(row, mainStory);
+            if (!first || start < *first)
+                first = start;
+            if (!lastEnd || *lastEnd < end)
+                lastEnd = end;
         });
-        if (firstRow)
-            pageStarts_.push_back(PageStart{rowStart(*firstRow, mainStory), page.pageIndex, page.pageOrdinal, page.sectionIndex()});
+        if (first)
+            pageStarts_.push_back(PageStart{logPositionOf(*first, mainStory), page.pageIndex, page.pageOrdinal, page.sectionIndex()});
     }
-    if (lastRow)
-        laidOutEnd_ = rowEnd(*lastRow, mainStory);
+    if (lastEnd)
+        laidOutEnd_ = logPositionOf(*lastEnd, mainStory);
 }
 
 const DocumentLayoutService::PageStart* DocumentLayoutService::findPageStart(DocumentLogPosition logPosition) const
