@@ -129,6 +129,7 @@ TEST_F(LayoutFieldUpdateTest, TableOfContentsTakesThePagesItsOwnGrowthMovesTheHe
     // Pass 1 finds Beta on page 1, pass 2 mends it, pass 3 changes nothing.
     EXPECT_EQ(layouts_, 4);
     EXPECT_EQ(story().documentModel().fieldServices().layoutService, nullptr) << "the service goes with its pass";
+    EXPECT_EQ(story().bookmarks(true).size(), 4u) << "later passes point at the headings' bookmarks of the first";
     model::expectSound(fixture_.document());
 }
 
