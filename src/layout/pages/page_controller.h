@@ -49,6 +49,10 @@ public:
 
     /// Raised with a page's index once no more rows will be added to it.
     using PageCompleted = std::function<void(int32_t pageIndex)>;
+    /// Raised when a page is made, before its columns are: the page's client bounds may still
+    /// move (headers and footers take their room). The page begins section `sectionIndex`, on
+    /// the section's first page when `firstPageOfSection`.
+    using PageStarted = std::function<void(Page& page, SectionIndex sectionIndex, bool firstPageOfSection)>;
 
     /// The document, converter and layout outlive the controller. Formatting begins with the first
     /// section.
@@ -56,6 +60,7 @@ public:
                    DocumentLayout& layout);
 
     void setPageCompleted(PageCompleted completed) { pageCompleted_ = std::move(completed); }
+    void setPageStarted(PageStarted started) { pageStarted_ = std::move(started); }
 
     /// Drops the whole layout and begins the first section again.
     void reset();
@@ -109,6 +114,7 @@ private:
     const model::DocumentModelUnitToLayoutUnitConverter& converter_;
     DocumentLayout& layout_;
     PageCompleted pageCompleted_;
+    PageStarted pageStarted_;
 
     SectionIndex sectionIndex_;
     SectionPageGeometry geometry_;
