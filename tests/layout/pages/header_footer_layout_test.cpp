@@ -1,6 +1,7 @@
 #include "layout/pages/header_footer_layout.h"
 
 #include "core/unicode_text.h"
+#include "layout/final/paragraph_final_formatter.h"
 #include "layout/layout_test_support.h"
 #include "model/sections/section_headers_footers.h"
 #include "model/story/content_type.h"
@@ -185,6 +186,23 @@ TEST_F(HeaderFooterLayoutTest, HeaderAndFooterTogetherLeaveTheBodyOneLine)
     EXPECT_EQ(page.clientBounds.y, kOffset + kPageHeight / 2);
     EXPECT_EQ(page.clientBounds.height, 220); // one row of the document's default font, 11 pt
     EXPECT_EQ(testing::allRows(page).size(), 1u);
+}
+
+TEST_F(HeaderFooterLayoutTest, TheFinalPassFinishesHeaderRowsWithTheirOwnStory)
+{
+    model::SectionHeadersFooters headers(fixture_.document(), SectionIndex(0), ContentTypeKind::Header);
+    model::PieceTable& header = headers.add(HeaderFooterType::Odd).pieceTable();
+    testing::LayoutFixture::write(header, {u"mid"});
+    header.applyParagraphFormatting(DocumentLogPosition(0), 4, model::ParagraphFormattingModifier([](model::ParagraphProperties& properties) {
+        properties.setAlignment(model::ParagraphAlignment::Center);
+    }));
+    writeBody(1);
+    DocumentFormatter formatter(fixture_.document(), fixture_.measurer());
+    ParagraphFinalFormatter finalPass(fixture_.story(), fixture_.measurer(), formatter.converter());
+    formatter.setPageFinalPass([&](Page& page) { finalPass.formatPage(page); });
+    const DocumentLayout& layout = formatter.format();
+    // "mid" is 300 wide in a column of 2000 from x 1000.
+    EXPECT_EQ(rows(layout.pages.at(0).header).front().boxes.front().bounds.x, 1000 + (2000 - 300) / 2);
 }
 
 TEST_F(HeaderFooterLayoutTest, TheDumpsShowHeaderAndFooterRows)
