@@ -63,14 +63,15 @@ void HeaderFooterLayout::layOut(Page& page, SectionIndex sectionIndex, bool firs
     page.footer.reset();
     if (const model::SectionHeaderFooterBase* header =
             model::actualHeaderFooter(section, model::ContentTypeKind::Header, firstPageOfSection, evenPage, oddAndEven)) {
-        const model::Rectangle available{client.x, converter_.toLayoutUnits(margins.headerOffset), client.width, halfPage};
+        const int32_t top = std::clamp(converter_.toLayoutUnits(margins.headerOffset), 0, page.bounds.height);
+        const model::Rectangle available{client.x, top, client.width, halfPage};
         page.header = layOutStory(header->pieceTable(), available, sectionIndex, page);
         if (page.header && margins.top >= 0)
             clientTop = std::max(clientTop, bottom(page.header->area.bounds));
     }
     if (const model::SectionHeaderFooterBase* footer =
             model::actualHeaderFooter(section, model::ContentTypeKind::Footer, firstPageOfSection, evenPage, oddAndEven)) {
-        const int32_t availableBottom = page.bounds.height - converter_.toLayoutUnits(margins.footerOffset);
+        const int32_t availableBottom = page.bounds.height - std::clamp(converter_.toLayoutUnits(margins.footerOffset), 0, page.bounds.height);
         const model::Rectangle available{client.x, availableBottom - halfPage, client.width, halfPage};
         page.footer = layOutStory(footer->pieceTable(), available, sectionIndex, page);
         if (page.footer) {

@@ -27,6 +27,7 @@ class IHyphenationService;
 /// - a footer is laid out in at most half the page above its offset from the page bottom and
 ///   moved down to end there; the body's bottom moves above it unless the bottom margin is
 ///   negative;
+/// - offsets beyond the page are taken as the page's edge;
 /// - together they never leave the body less than one line of the document's default font.
 class HeaderFooterLayout {
 public:

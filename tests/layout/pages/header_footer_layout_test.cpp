@@ -170,6 +170,25 @@ TEST_F(HeaderFooterLayoutTest, NegativeMarginsKeepTheBodyWhereItIs)
     EXPECT_EQ(page.header->area.bounds.height, 600);
 }
 
+TEST_F(HeaderFooterLayoutTest, OffsetsBeyondThePageKeepEverythingOnIt)
+{
+    fixture_.document().section(SectionIndex(0)).changeMargins([](model::MarginsInfo& margins) {
+        margins.headerOffset = margins.footerOffset = 2'000'000'000;
+    });
+    story(ContentTypeKind::Header, HeaderFooterType::Odd, {u"h"});
+    story(ContentTypeKind::Footer, HeaderFooterType::Odd, {u"f"});
+    writeBody(3);
+    const DocumentLayout layout = fixture_.layOut();
+    ASSERT_EQ(layout.pages.size(), 3u); // a body of one line a page
+    for (const Page& page : layout.pages) {
+        EXPECT_EQ(page.header->area.bounds.y, kPageHeight);
+        EXPECT_EQ(page.footer->area.bounds.y + page.footer->area.bounds.height, 0);
+        EXPECT_GE(page.clientBounds.y, 0);
+        EXPECT_LE(page.clientBounds.y + page.clientBounds.height, kPageHeight);
+        EXPECT_EQ(page.clientBounds.height, 220);
+    }
+}
+
 TEST_F(HeaderFooterLayoutTest, HeaderAndFooterTogetherLeaveTheBodyOneLine)
 {
     model::SectionHeadersFooters headers(fixture_.document(), SectionIndex(0), ContentTypeKind::Header);
