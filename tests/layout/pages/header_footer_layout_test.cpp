@@ -155,6 +155,18 @@ TEST_F(HeaderFooterLayoutTest, HeaderTallerThanHalfThePageStopsThere)
     EXPECT_EQ(layout.pages.size(), 3u);
 }
 
+TEST_F(HeaderFooterLayoutTest, BreaksInAHeaderGoOnBelow)
+{
+    story(ContentTypeKind::Header, HeaderFooterType::Odd, {u"aa\fbb\x000E" u"cc"});
+    writeBody(1);
+    const DocumentLayout layout = fixture_.layOut();
+    ASSERT_EQ(layout.pages.size(), 1u);
+    const std::vector<Row> header = rows(layout.pages[0].header);
+    ASSERT_EQ(header.size(), 3u);
+    for (size_t index = 0; index < header.size(); ++index)
+        EXPECT_EQ(header[index].bounds.y, kOffset + 200 * static_cast<int32_t>(index));
+}
+
 TEST_F(HeaderFooterLayoutTest, NegativeMarginsKeepTheBodyWhereItIs)
 {
     fixture_.document().section(SectionIndex(0)).changeMargins([](model::MarginsInfo& margins) {
