@@ -5,6 +5,8 @@
 #include "layout/formatter/rows_controller.h"
 #include "layout/pages/document_layout.h"
 #include "layout/pages/floating_objects_layout.h"
+#include "layout/pages/header_footer_layout.h"
+#include "layout/pages/line_number_layout.h"
 #include "layout/pages/page_controller.h"
 
 #include <functional>
@@ -88,8 +90,6 @@ private:
     void restoreTo(ParagraphIndex from, std::optional<ParagraphIndex> dropObjectsFrom);
     /// Note numbers start again at a section that restarts them (and at the first section).
     void restartNoteNumbers(SectionIndex sectionIndex);
-    /// Where a table cell paragraph's column ends: at the cell's preferred width when it has one.
-    [[nodiscard]] int32_t cellColumnRight(ParagraphIndex paragraphIndex, int32_t columnLeft, int32_t columnRight) const;
     /// The first paragraph of the outermost table holding `paragraphIndex`, or the paragraph itself.
     [[nodiscard]] ParagraphIndex topLevelParagraph(ParagraphIndex paragraphIndex) const;
 
@@ -103,6 +103,8 @@ private:
     PageFinalPass finalPass_;
 
     DocumentLayout layout_;
+    HeaderFooterLayout headersFooters_;
+    LineNumberLayout lineNumbers_;
     PageController pages_;
     RowsController rows_;
     FloatingObjectsLayout floating_;

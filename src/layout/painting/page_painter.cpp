@@ -17,6 +17,8 @@
 #include "model/story/piece_table.h"
 
 #include <algorithm>
+#include <optional>
+#include <string>
 
 namespace velmo::layout {
 
@@ -106,15 +108,45 @@ void PagePainter::paint(const Page& page, ILayoutPainter& target) const
     GlyphRunBatcher painter(target);
     painter.beginPage({page.bounds.width, page.bounds.height});
     paintFloatingObjects(page, true, painter);
-    for (const ParagraphShading& shading : page.shadings) {
+    for (const std::optional<HeaderFooterArea>* headerFooter : {&page.header, &page.footer}) {
+        if (*headerFooter && (*headerFooter)->pieceTable != nullptr) {
+            const HeaderFooterArea& story = **headerFooter;
+            PagePainter(*story.pieceTable, measurer_, unitsPerInch_).paintAreas(story.shadings, std::span(&story.area, 1), painter);
+        }
+    }
+    paintAreas(page.shadings, page.areas, painter);
+    for (const LineNumberBox& number : page.lineNumbers)
+        paintLineNumber(number, painter);
+    paintFloatingObjects(page, false, painter);
+    painter.endPage();
+}
+
+void PagePainter::paintAreas(std::span<const ParagraphShading> shadings, std::span<const PageArea> areas, ILayoutPainter& painter) const
+{
+    for (const ParagraphShading& shading : shadings) {
         if (model::isValidColor(shading.color))
             painter.fillRectangle(shading.bounds, shading.color);
     }
-    forEachRow(page, [&](const Row& row) { paintRowBackground(row, painter); });
-    forEachRowInColumn(page, [&](const Row& row, const Column& column) { paintRowContent(row, column, painter); });
-    forEachRow(page, [&](const Row& row) { paintRowLines(row, painter); });
-    paintFloatingObjects(page, false, painter);
-    painter.endPage();
+    const auto eachRow = [&](auto paintRow) {
+        for (const PageArea& area : areas) {
+            for (const Column& column : area.columns) {
+                for (const Row& row : column.rows)
+                    paintRow(row, column);
+            }
+        }
+    };
+    eachRow([&](const Row& row, const Column&) { paintRowBackground(row, painter); });
+    eachRow([&](const Row& row, const Column& column) { paintRowContent(row, column, painter); });
+    eachRow([&](const Row& row, const Column&) { paintRowLines(row, painter); });
+}
+
+void PagePainter::paintLineNumber(const LineNumberBox& number, ILayoutPainter& painter) const
+{
+    const std::string digits = std::to_string(number.number);
+    Box box;
+    box.bounds = number.bounds;
+    box.fontIndex = number.fontIndex;
+    paintText(std::u16string(digits.begin(), digits.end()), box, number.baseline, kAutomaticColor, painter);
 }
 
 void PagePainter::paintFloatingObjects(const Page& page, bool behindText, ILayoutPainter& painter) const
