@@ -173,6 +173,7 @@ std::u16string boxText(const model::PieceTable& pieceTable, const Box& box)
     case BoxKind::NumberingList:
     case BoxKind::NumberingListWithSeparator:
     case BoxKind::LineNumber:
+    case BoxKind::FloatingObjectAnchor:
     case BoxKind::ParagraphFrame: return {};
     default: break;
     }
