@@ -4,6 +4,7 @@
 #include "layout/fonts/font_measurer.h"
 #include "layout/formatter/layout_characters.h"
 #include "layout/formatter/note_reference_text.h"
+#include "layout/formatter/page_field_text.h"
 #include "model/document_model.h"
 #include "model/fields/field.h"
 #include "model/fields/field_collection.h"
@@ -155,9 +156,12 @@ void ParagraphCharacterFormatter::addRunBoxes(ParagraphBoxCollection& collection
     case model::RunKind::Separator:
         addBox(place, BoxKind::Separator, start, end - 1, fontIndex, measure(fontIndex, text), font.lineSpacing);
         return;
-    case model::RunKind::LayoutDependentText:
-        addBox(place, BoxKind::LayoutDependentText, start, end - 1, fontIndex, measure(fontIndex, text), font.lineSpacing);
+    case model::RunKind::LayoutDependentText: {
+        const bool pageField = pageNumbers_ && isPageField(pieceTable_, runIndex);
+        const int32_t width = measure(fontIndex, pageField ? std::u16string_view(pageFieldText(pieceTable_, runIndex, *pageNumbers_)) : text);
+        addBox(place, BoxKind::LayoutDependentText, start, end - 1, fontIndex, width, font.lineSpacing);
         return;
+    }
     case model::RunKind::FootNote:
     case model::RunKind::EndNote: {
         int32_t& next = run.kind() == model::RunKind::FootNote ? collection.nextNoteNumbers.footNote : collection.nextNoteNumbers.endNote;

@@ -2,9 +2,11 @@
 
 #include "core/positions.h"
 #include "layout/boxes/paragraph_box_collection.h"
+#include "layout/formatter/page_field_text.h"
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -43,6 +45,10 @@ public:
     /// The paragraph's boxes; its note references show the numbers from `noteNumbers` on.
     [[nodiscard]] std::unique_ptr<ParagraphBoxCollection> format(ParagraphIndex paragraphIndex, NoteNumbers noteNumbers = {}) const;
 
+    /// The page whose numbers PAGE and NUMPAGES fields are measured with; without one they are
+    /// measured as their result text stands in the story.
+    void setPageNumbers(std::optional<PageNumbers> numbers) noexcept { pageNumbers_ = numbers; }
+
     /// The measurer's font of a run's effective character formatting (the smaller script font
     /// when the run is raised or lowered).
     [[nodiscard]] int32_t runFontIndex(RunIndex runIndex) const;
@@ -66,6 +72,7 @@ private:
     const model::PieceTable& pieceTable_;
     IFontMeasurer& measurer_;
     const model::DocumentModelUnitToLayoutUnitConverter& converter_;
+    std::optional<PageNumbers> pageNumbers_;
     mutable std::vector<Box> scratch_; // boxes while a paragraph is cut; reused so a collection is allocated once, at its size
 };
 

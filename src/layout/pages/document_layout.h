@@ -3,6 +3,7 @@
 #include "core/positions.h"
 #include "layout/boxes/row.h"
 #include "layout/floating/floating_object_box.h"
+#include "layout/formatter/page_field_text.h"
 #include "model/formatting/alpha_color.h"
 #include "model/pictures/geometry.h"
 
@@ -60,6 +61,9 @@ struct Page {
     int32_t pageOrdinal = 1;       // the number the page shows
     /// Blank pages skipped so far by sections that start on an odd or an even page.
     int32_t numSkippedPages = 0;
+    /// The document's page count as known when the page was made; the final count once the
+    /// whole story is laid out.
+    int32_t numPages = 1;
     std::vector<PageArea> areas;
     std::vector<ParagraphShading> shadings;
     /// The floating objects placed on the page, in the order they were met.
@@ -74,6 +78,9 @@ struct Page {
     /// The section the page begins with.
     [[nodiscard]] SectionIndex sectionIndex() const noexcept { return areas.empty() ? SectionIndex(0) : areas.front().sectionIndex; }
 };
+
+/// The numbers PAGE and NUMPAGES fields show on `page`.
+[[nodiscard]] inline PageNumbers pageNumbersOf(const Page& page) noexcept { return {page.pageOrdinal, page.sectionIndex(), page.numPages}; }
 
 /// Calls `visit(row)` for every row of the page's main story, in order.
 template <typename PageType, typename Visit>

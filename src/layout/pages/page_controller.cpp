@@ -179,9 +179,13 @@ void PageController::beginParagraph(ParagraphIndex paragraphIndex, const Paragra
 
 void PageController::finish()
 {
+    if (layout_.pages.empty())
+        ensureColumn(); // a story with nothing to show still has a page
     completePage();
     if (!layout_.pages.empty())
         layout_.pageCount = static_cast<int32_t>(layout_.pages.size()) + layout_.pages.back().numSkippedPages;
+    for (Page& page : layout_.pages)
+        page.numPages = layout_.pageCount;
 }
 
 Column* PageController::currentColumn()
@@ -255,6 +259,7 @@ void PageController::newPage()
     page.pageOrdinal = ordinal.ordinal;
     page.numSkippedPages = ordinal.skippedPages;
     layout_.pageCount = std::max(layout_.pageCount, static_cast<int32_t>(layout_.pages.size()) + ordinal.skippedPages);
+    page.numPages = layout_.pageCount;
     if (pageStarted_)
         pageStarted_(page, sectionIndex_, sectionStartPending_);
     newPagePending_ = false;

@@ -4,6 +4,7 @@
 #include "layout/formatter/paragraph_box_formatter.h"
 #include "layout/formatter/paragraph_character_formatter.h"
 #include "layout/formatter/rows_controller.h"
+#include "layout/pages/document_layout.h"
 #include "layout/pages/paragraph_settings.h"
 #include "model/story/piece_table.h"
 
@@ -65,7 +66,8 @@ std::vector<Row> StoryFormatter::format(const model::PieceTable& pieceTable, con
     rows.setLineNumbering(1, 0);
     ParagraphBoxFormatter boxFormatter(rows, measurer_, hyphenation_);
     // Boxes are made anew on every page: page fields show each page's own numbers.
-    const ParagraphCharacterFormatter characterFormatter(pieceTable, measurer_, converter_);
+    ParagraphCharacterFormatter characterFormatter(pieceTable, measurer_, converter_);
+    characterFormatter.setPageNumbers(pageNumbersOf(pageNumberSource));
     for (int32_t index = 0; index < pieceTable.paragraphCount() && !host.isFull(); ++index) {
         const ParagraphIndex paragraphIndex(index);
         const std::unique_ptr<ParagraphBoxCollection> boxes = characterFormatter.format(paragraphIndex);

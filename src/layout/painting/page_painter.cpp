@@ -2,6 +2,7 @@
 
 #include "layout/fonts/font_measurer.h"
 #include "layout/formatter/note_reference_text.h"
+#include "layout/formatter/page_field_text.h"
 #include "layout/painting/glyph_run_batcher.h"
 #include "model/document_model.h"
 #include "model/formatting/character_formatting_info.h"
@@ -106,22 +107,24 @@ PagePainter::PagePainter(const model::PieceTable& pieceTable, const IFontMeasure
 void PagePainter::paint(const Page& page, ILayoutPainter& target) const
 {
     GlyphRunBatcher painter(target);
+    const PageNumbers numbers = pageNumbersOf(page);
     painter.beginPage({page.bounds.width, page.bounds.height});
     paintFloatingObjects(page, true, painter);
     for (const std::optional<HeaderFooterArea>* headerFooter : {&page.header, &page.footer}) {
         if (*headerFooter && (*headerFooter)->pieceTable != nullptr) {
             const HeaderFooterArea& story = **headerFooter;
-            PagePainter(*story.pieceTable, measurer_, unitsPerInch_).paintAreas(story.shadings, std::span(&story.area, 1), painter);
+            PagePainter(*story.pieceTable, measurer_, unitsPerInch_).paintAreas(story.shadings, std::span(&story.area, 1), numbers, painter);
         }
     }
-    paintAreas(page.shadings, page.areas, painter);
+    paintAreas(page.shadings, page.areas, numbers, painter);
     for (const LineNumberBox& number : page.lineNumbers)
         paintLineNumber(number, painter);
     paintFloatingObjects(page, false, painter);
     painter.endPage();
 }
 
-void PagePainter::paintAreas(std::span<const ParagraphShading> shadings, std::span<const PageArea> areas, ILayoutPainter& painter) const
+void PagePainter::paintAreas(std::span<const ParagraphShading> shadings, std::span<const PageArea> areas, const PageNumbers& numbers,
+                             ILayoutPainter& painter) const
 {
     for (const ParagraphShading& shading : shadings) {
         if (model::isValidColor(shading.color))
@@ -136,7 +139,7 @@ void PagePainter::paintAreas(std::span<const ParagraphShading> shadings, std::sp
         }
     };
     eachRow([&](const Row& row, const Column&) { paintRowBackground(row, painter); });
-    eachRow([&](const Row& row, const Column& column) { paintRowContent(row, column, painter); });
+    eachRow([&](const Row& row, const Column& column) { paintRowContent(row, column, numbers, painter); });
     eachRow([&](const Row& row, const Column&) { paintRowLines(row, painter); });
 }
 
@@ -186,7 +189,7 @@ void PagePainter::paintRowBackground(const Row& row, ILayoutPainter& painter) co
     }
 }
 
-void PagePainter::paintRowContent(const Row& row, const Column& column, ILayoutPainter& painter) const
+void PagePainter::paintRowContent(const Row& row, const Column& column, const PageNumbers& numbers, ILayoutPainter& painter) const
 {
     if (row.numberingListBox && row.numberingListBox->bounds.width > 0
         && row.paragraphIndex.value() >= 0 && row.paragraphIndex.value() < pieceTable_.paragraphCount()) {
@@ -195,7 +198,7 @@ void PagePainter::paintRowContent(const Row& row, const Column& column, ILayoutP
                   painter);
     }
     for (const Box& box : row.boxes)
-        paintBox(box, row, column, painter);
+        paintBox(box, row, column, numbers, painter);
 }
 
 model::AlphaColor PagePainter::markerColor(const model::Paragraph& paragraph) const
@@ -212,7 +215,7 @@ model::AlphaColor PagePainter::markerColor(const model::Paragraph& paragraph) co
     return drawableColor(color);
 }
 
-void PagePainter::paintBox(const Box& box, const Row& row, const Column& column, ILayoutPainter& painter) const
+void PagePainter::paintBox(const Box& box, const Row& row, const Column& column, const PageNumbers& numbers, ILayoutPainter& painter) const
 {
     if (box.bounds.width <= 0)
         return;
@@ -236,9 +239,12 @@ void PagePainter::paintBox(const Box& box, const Row& row, const Column& column,
         paintText(boxText(box.startPos, box.endPos), box, baseline, color, painter);
         return;
     case BoxKind::LayoutDependentText:
-        paintText(isNoteReference(pieceTable_, runIndex) ? noteReferenceText(pieceTable_, runIndex, box.noteNumber)
-                                                         : boxText(box.startPos, box.endPos),
-                  box, baseline, color, painter);
+        if (isNoteReference(pieceTable_, runIndex))
+            paintText(noteReferenceText(pieceTable_, runIndex, box.noteNumber), box, baseline, color, painter);
+        else if (isPageField(pieceTable_, runIndex))
+            paintText(pageFieldText(pieceTable_, runIndex, numbers), box, baseline, color, painter);
+        else
+            paintText(boxText(box.startPos, box.endPos), box, baseline, color, painter);
         return;
     case BoxKind::Hyphen:
         paintText(u"-", box, baseline, color, painter);

@@ -39,13 +39,14 @@ private:
     /// Pictures floating behind the text, or those in front of it.
     void paintFloatingObjects(const Page& page, bool behindText, ILayoutPainter& painter) const;
     /// Shadings, then the rows of `areas`: backgrounds, content, lines.
-    void paintAreas(std::span<const ParagraphShading> shadings, std::span<const PageArea> areas, ILayoutPainter& painter) const;
+    void paintAreas(std::span<const ParagraphShading> shadings, std::span<const PageArea> areas, const PageNumbers& numbers,
+                    ILayoutPainter& painter) const;
     void paintLineNumber(const LineNumberBox& number, ILayoutPainter& painter) const;
     void paintRowBackground(const Row& row, ILayoutPainter& painter) const;
-    void paintRowContent(const Row& row, const Column& column, ILayoutPainter& painter) const;
+    void paintRowContent(const Row& row, const Column& column, const PageNumbers& numbers, ILayoutPainter& painter) const;
     void paintRowLines(const Row& row, ILayoutPainter& painter) const;
     [[nodiscard]] model::AlphaColor markerColor(const model::Paragraph& paragraph) const;
-    void paintBox(const Box& box, const Row& row, const Column& column, ILayoutPainter& painter) const;
+    void paintBox(const Box& box, const Row& row, const Column& column, const PageNumbers& numbers, ILayoutPainter& painter) const;
     void paintText(std::u16string_view text, const Box& box, int32_t baseline, model::AlphaColor color,
                    ILayoutPainter& painter) const;
     void paintLeader(const Box& box, const Row& row, const Column& column, int32_t baseline, model::AlphaColor color,

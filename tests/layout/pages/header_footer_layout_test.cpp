@@ -3,6 +3,9 @@
 #include "core/unicode_text.h"
 #include "layout/final/paragraph_final_formatter.h"
 #include "layout/layout_test_support.h"
+#include "layout/painting/page_painter.h"
+#include "model/fields/field_test_support.h"
+#include "model/fields/field_updater.h"
 #include "model/sections/section_headers_footers.h"
 #include "model/story/content_type.h"
 
@@ -263,6 +266,46 @@ TEST_F(HeaderFooterLayoutTest, ReformattingFromAnEditEqualsAFullLayout)
     while (formatter.formatNextRow()) {
     }
     EXPECT_EQ(dumpLayoutText(formatter.layout(), fixture_.story()), dumpLayoutText(fixture_.layOut(), fixture_.story()));
+}
+
+/// Writes down the characters a painter is given, page by page (the fixed-metrics font's glyphs
+/// are its characters).
+class TextRecordingPainter final : public ILayoutPainter {
+public:
+    void beginPage(model::Size) override { pages.emplace_back(); }
+    void endPage() override {}
+    void drawGlyphRun(const GlyphRun& run, model::Point, model::AlphaColor) override
+    {
+        for (const uint32_t glyph : run.glyphIndices)
+            pages.back() += static_cast<char>(glyph);
+        pages.back() += ' ';
+    }
+    void fillRectangle(const model::Rectangle&, model::AlphaColor) override {}
+    void drawLine(const model::Rectangle&, model::AlphaColor, LineStyle) override {}
+    void drawImage(const model::Rectangle&, const model::OfficeImage&) override {}
+
+    std::vector<std::string> pages;
+};
+
+TEST_F(HeaderFooterLayoutTest, PageFieldsInAFooterShowTheNumbersOfTheirPage)
+{
+    model::SectionHeadersFooters footers(fixture_.document(), SectionIndex(0), ContentTypeKind::Footer);
+    model::PieceTable& footer = footers.add(HeaderFooterType::Odd).pieceTable();
+    model::appendFieldMarkup(footer, u"{PAGE|}-{NUMPAGES \\# 00|}");
+    model::FieldUpdater(footer).updateFields(model::UpdateFieldOperationType::Normal);
+    testing::LayoutFixture::write(footer, {});
+    writeBody(25);
+    const DocumentLayout layout = fixture_.layOut();
+    ASSERT_EQ(layout.pages.size(), 3u);
+    TextRecordingPainter painter;
+    const PagePainter pagePainter(fixture_.story(), fixture_.measurer(), layout.unitsPerInch);
+    for (const Page& page : layout.pages)
+        pagePainter.paint(page, painter);
+    EXPECT_NE(painter.pages[0].find("1 - 03"), std::string::npos) << painter.pages[0];
+    EXPECT_NE(painter.pages[2].find("3 - 03"), std::string::npos) << painter.pages[2];
+    // The number was measured as it shows: the dash follows it at its width.
+    const Row& row = layout.pages[1].footer->area.columns.front().rows.front();
+    EXPECT_EQ(row.boxes[1].bounds.x - row.boxes[0].bounds.x, 100) << "one character wide";
 }
 
 } // namespace
