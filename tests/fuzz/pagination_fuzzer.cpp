@@ -29,12 +29,18 @@ namespace {
 
 using namespace velmo;
 
-/// Reads small numbers off the input; zeros once it is used up.
+/// Reads small numbers off the input, from its start or from its end; zeros once it is used up.
 class ByteReader {
 public:
-    ByteReader(const uint8_t* data, size_t size) : data_(data), size_(size) {}
+    ByteReader(const uint8_t* data, size_t size, bool fromTheEnd) : data_(data), size_(size), fromTheEnd_(fromTheEnd) {}
     [[nodiscard]] bool atEnd() const noexcept { return position_ >= size_; }
-    [[nodiscard]] uint32_t next() noexcept { return atEnd() ? 0 : data_[position_++]; }
+    [[nodiscard]] uint32_t next() noexcept
+    {
+        if (atEnd())
+            return 0;
+        const size_t at = position_++;
+        return data_[fromTheEnd_ ? size_ - 1 - at : at];
+    }
     [[nodiscard]] int32_t below(int32_t bound) noexcept
     {
         return bound <= 0 ? 0 : static_cast<int32_t>((next() << 8 | next()) % static_cast<uint32_t>(bound));
@@ -43,6 +49,7 @@ public:
 private:
     const uint8_t* data_;
     size_t size_;
+    bool fromTheEnd_;
     size_t position_ = 0;
 };
 
@@ -55,9 +62,8 @@ constexpr int32_t kMaxCharacters = 2000;
     std::abort();
 }
 
-void writeParagraphs(model::PieceTable& story, ByteReader& reader)
+void writeParagraphs(model::PieceTable& story, int32_t count, ByteReader& reader)
 {
-    const int32_t count = 1 + reader.below(kMaxParagraphs);
     int32_t budget = kMaxCharacters;
     for (int32_t index = 0; index < count && budget > 0; ++index) {
         std::u16string text;
@@ -254,14 +260,18 @@ std::string freshLayout(const model::DocumentModel& document, layout::IFontMeasu
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    ByteReader reader(data, std::min(size, kMaxInput));
+    // The document's plan comes from the input's start and its text from its end, so that short
+    // inputs have both.
+    size = std::min(size, kMaxInput);
+    ByteReader reader(data, size, false);
+    ByteReader textReader(data, size, true);
     model::DocumentModel document;
     model::PieceTable& story = document.mainPieceTable();
-    writeParagraphs(story, reader);
-    formatParagraphs(story, reader);
+    writeParagraphs(story, 1 + reader.below(kMaxParagraphs), textReader);
+    insertSections(document, reader);
     insertTables(story, reader);
     insertFloatingObjects(story, reader);
-    insertSections(document, reader);
+    formatParagraphs(story, reader);
 
     layout::FixedFontMeasurer measurer;
     layout::DocumentFormattingTarget target(document, measurer);
