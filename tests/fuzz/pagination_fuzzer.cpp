@@ -21,6 +21,7 @@
 #include "model/tables/table_cells_manager.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -57,8 +58,9 @@ constexpr size_t kMaxInput = 4096;
 constexpr int32_t kMaxParagraphs = 40;
 constexpr int32_t kMaxCharacters = 2000;
 
-[[noreturn]] void fail()
+[[noreturn]] void fail(const char* what)
 {
+    std::fprintf(stderr, "pagination_fuzzer: %s\n", what);
     std::abort();
 }
 
@@ -184,7 +186,8 @@ void insertSections(model::DocumentModel& document, ByteReader& reader)
     }
 }
 
-/// The text a paragraph's boxes must give back: its text runs, marks and objects left out.
+/// The text a paragraph's boxes must give back (hyphens added and anchors left out): its text
+/// runs, marks and objects left out.
 std::u16string expectedText(const model::PieceTable& story, const model::Paragraph& paragraph)
 {
     std::u16string text;
@@ -201,25 +204,25 @@ void checkPagination(const layout::DocumentLayout& laidOut, const model::PieceTa
     int32_t lastOutsideTables = -1;
     for (const layout::Page& page : laidOut.pages) {
         if (layout::rowCount(page) == 0)
-            fail();
+            fail("a page without rows");
         layout::forEachRow(page, [&](const layout::Row& row) {
             const int32_t paragraph = row.paragraphIndex.value();
             if (row.boxes.empty() || paragraph < 0 || paragraph >= story.paragraphCount())
-                fail();
+                fail("an empty row or one of no paragraph");
             if (!story.tableCellsManager().isInCell(row.paragraphIndex)) {
                 if (paragraph < lastOutsideTables)
-                    fail();
+                    fail("paragraphs out of order");
                 lastOutsideTables = paragraph;
             }
             for (const layout::Box& box : row.boxes) {
-                if (box.kind != layout::BoxKind::Hyphen)
+                if (box.kind != layout::BoxKind::Hyphen && box.kind != layout::BoxKind::FloatingObjectAnchor)
                     texts[static_cast<size_t>(paragraph)] += layout::boxText(story, box);
             }
         });
     }
     for (ParagraphIndex index(0); index.value() < story.paragraphCount(); ++index) {
         if (texts[static_cast<size_t>(index.value())] != expectedText(story, story.paragraph(index)))
-            fail();
+            fail("a paragraph's text is not given back once");
     }
 }
 
@@ -278,13 +281,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     layout::BackgroundFormatter background(target);
     layout::DocumentChangesHandler changes(document, background, target);
     if (background.waitForPrimaryLayoutComplete() != layout::BackgroundWaitResult::Reached)
-        fail();
+        fail("the layout did not complete");
     checkPagination(target.layout(), story);
 
     editOnce(document, reader);
     if (background.waitForPrimaryLayoutComplete() != layout::BackgroundWaitResult::Reached)
-        fail();
+        fail("the layout did not complete after the edit");
     if (layout::dumpLayoutJson(target.layout(), story) != freshLayout(document, measurer))
-        fail();
+        fail("the layout re-formatted after the edit differs from one made from scratch");
     return 0;
 }
