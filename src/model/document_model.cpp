@@ -266,12 +266,12 @@ void DocumentModel::lastEndUpdate()
     history_->endTransaction();
     batchUpdateCount_ = 0;
     const std::unique_ptr<DocumentModelDeferredChanges> changes = std::move(deferredChanges_);
+    for (IDocumentModelListener* listener : listeners_)
+        listener->onDocumentChangesCollected(*changes);
     if (hasAny(changes->changeActions, DocumentModelChangeActions::RaiseContentChanged)) {
         for (IDocumentModelListener* listener : listeners_)
             listener->onContentChanged();
     }
-    for (IDocumentModelListener* listener : listeners_)
-        listener->onDocumentChangesCollected(*changes);
     for (IDocumentModelListener* listener : listeners_)
         listener->onEndDocumentUpdate(changes->changeActions);
     raiseModifiedChangedIfNeeded();

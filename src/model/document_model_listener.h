@@ -15,8 +15,9 @@ public:
     virtual ~IDocumentModelListener() = default;
     virtual void onBeginDocumentUpdate() {}
     virtual void onEndDocumentUpdate(DocumentModelChangeActions /*actions*/) {}
-    /// Just before onEndDocumentUpdate, also after a cancelled batch: everything the batch changed,
-    /// with the main story's runs whose layout is stale.
+    /// First of the notifications at a batch's end (also of a cancelled batch), so that layout is
+    /// reset before the others: everything the batch changed, with the main story's runs whose
+    /// layout is stale.
     virtual void onDocumentChangesCollected(const DocumentModelDeferredChanges& /*changes*/) {}
     virtual void onContentChanged() {}
     virtual void onModifiedChanged() {}
