@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the ZIP reader, DOCX import and layout fuzz targets with clang's libFuzzer (and the sanitizers)
+# Builds the ZIP reader, DOCX import, layout and pagination fuzz targets with clang's libFuzzer (and the sanitizers)
 # in build-fuzz/ and runs each for FUZZ_SECONDS (default 60), seeded with the shared corpus's DOCX
 # packages. Exits non-zero when a target finds a crash, a leak or a hang; skips without clang.
 set -euo pipefail
@@ -18,7 +18,7 @@ if [ ! -f build-fuzz/build.ninja ]; then
   CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DVELMO_FUZZ=ON -DVELMO_SANITIZE=ON >/dev/null
 fi
-cmake --build build-fuzz --parallel "$(nproc)" --target zip_reader_fuzzer docx_import_fuzzer layout_fuzzer
+cmake --build build-fuzz --parallel "$(nproc)" --target zip_reader_fuzzer docx_import_fuzzer layout_fuzzer pagination_fuzzer
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
@@ -27,7 +27,7 @@ if [ -d ../shared/corpus ]; then
   find ../shared/corpus -iname '*.docx' -size -2M -exec cp -t "$scratch/seeds" {} + 2>/dev/null || true
 fi
 
-for target in zip_reader_fuzzer docx_import_fuzzer layout_fuzzer; do
+for target in zip_reader_fuzzer docx_import_fuzzer layout_fuzzer pagination_fuzzer; do
   mkdir -p "$scratch/$target"
   echo "fuzz: $target for ${seconds} s"
   if ! "build-fuzz/bin/$target" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 \

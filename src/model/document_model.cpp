@@ -246,11 +246,12 @@ void DocumentModel::cancelUpdate()
     history_->endTransaction();
     if (--batchUpdateCount_ > 0)
         return;
-    const DocumentModelChangeActions actions = deferredChanges_->changeActions;
-    deferredChanges_.reset();
+    const std::unique_ptr<DocumentModelDeferredChanges> changes = std::move(deferredChanges_);
     resetMerging();
     for (IDocumentModelListener* listener : listeners_)
-        listener->onEndDocumentUpdate(actions);
+        listener->onDocumentChangesCollected(*changes);
+    for (IDocumentModelListener* listener : listeners_)
+        listener->onEndDocumentUpdate(changes->changeActions);
 }
 
 void DocumentModel::lastEndUpdate()
@@ -265,6 +266,8 @@ void DocumentModel::lastEndUpdate()
     history_->endTransaction();
     batchUpdateCount_ = 0;
     const std::unique_ptr<DocumentModelDeferredChanges> changes = std::move(deferredChanges_);
+    for (IDocumentModelListener* listener : listeners_)
+        listener->onDocumentChangesCollected(*changes);
     if (hasAny(changes->changeActions, DocumentModelChangeActions::RaiseContentChanged)) {
         for (IDocumentModelListener* listener : listeners_)
             listener->onContentChanged();

@@ -6,6 +6,7 @@
 namespace velmo::model {
 
 class PieceTable;
+struct DocumentModelDeferredChanges;
 
 /// Observer of a document's update cycle. Every change reaches observers once, at the end of the
 /// outermost batch update, with the accumulated actions.
@@ -14,6 +15,10 @@ public:
     virtual ~IDocumentModelListener() = default;
     virtual void onBeginDocumentUpdate() {}
     virtual void onEndDocumentUpdate(DocumentModelChangeActions /*actions*/) {}
+    /// First of the notifications at a batch's end (also of a cancelled batch), so that layout is
+    /// reset before the others: everything the batch changed, with the main story's runs whose
+    /// layout is stale.
+    virtual void onDocumentChangesCollected(const DocumentModelDeferredChanges& /*changes*/) {}
     virtual void onContentChanged() {}
     virtual void onModifiedChanged() {}
     virtual void onDocumentCleared() {}

@@ -2,17 +2,22 @@
 
 #include "core/editor_exception.h"
 #include "model/document_dump.h"
+#include "model/document_model_deferred_changes.h"
 #include "model/document_model_listener.h"
 #include "model/history/document_history.h"
 #include "model/sections/section.h"
 #include "model/sections/section_headers_footers.h"
 #include "model/story/content_type.h"
+#include "model/story/paragraph.h"
 #include "model/story/piece_table.h"
 #include "model/story/runs.h"
 #include "model_test_support.h"
 #include "support/golden.h"
 
 #include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
 
 namespace velmo::model {
 namespace {
@@ -114,6 +119,39 @@ TEST(DocumentModelBatchTest, AFailureInsideABatchRollsItsStepsBack)
     EXPECT_EQ(story.storyText(), u"keep\r");
     EXPECT_FALSE(document.isUpdateLocked());
     expectSound(document);
+}
+
+TEST(DocumentModelBatchTest, ListenersHearWhichMainStoryRunsChangedEvenWhenTheBatchFails)
+{
+    struct Recorder final : IDocumentModelListener {
+        std::vector<std::pair<int32_t, int32_t>> runRanges;
+        void onDocumentChangesCollected(const DocumentModelDeferredChanges& changes) override
+        {
+            runRanges.emplace_back(changes.changeStart.value(), changes.changeEnd.value());
+        }
+    } recorder;
+    DocumentModel document;
+    PieceTable& story = document.mainPieceTable();
+    story.insertText(DocumentLogPosition(0), u"one");
+    story.insertParagraph(DocumentLogPosition(3));
+    story.insertText(DocumentLogPosition(4), u"two");
+    document.addListener(recorder);
+    story.insertText(DocumentLogPosition(5), u"x"); // into the second paragraph's text run
+    EXPECT_THROW(
+        {
+            BatchUpdateScope batch(document);
+            story.insertText(DocumentLogPosition(0), u"y");
+            story.deleteContent(DocumentLogPosition(0), 100);
+            batch.commit();
+        },
+        core::EditorException);
+    document.removeListener(recorder);
+    ASSERT_EQ(recorder.runRanges.size(), 2u);
+    const auto [first, last] = recorder.runRanges[0];
+    EXPECT_EQ(first, 2) << "the text run of the second paragraph";
+    EXPECT_LE(first, last);
+    EXPECT_EQ(story.run(RunIndex(last)).paragraph().index(), ParagraphIndex(1));
+    EXPECT_EQ(recorder.runRanges[1].first, 0) << "the rolled-back insertion is reported too";
 }
 
 TEST(DocumentModelSetContentTest, ReaderContentIsNotUndoableAndLeavesTheDocumentUnmodified)

@@ -32,6 +32,21 @@ void dropSpaceBefore(Row& row) noexcept
     row.bounds.height -= space;
 }
 
+/// The last row of the layout, wherever it is; null before the first.
+template <typename Layout>
+auto lastRowOf(Layout& layout) -> decltype(&layout.pages.back().areas.back().columns.back().rows.back())
+{
+    for (auto page = layout.pages.rbegin(); page != layout.pages.rend(); ++page) {
+        for (auto area = page->areas.rbegin(); area != page->areas.rend(); ++area) {
+            for (auto column = area->columns.rbegin(); column != area->columns.rend(); ++column) {
+                if (!column->rows.empty())
+                    return &column->rows.back();
+            }
+        }
+    }
+    return nullptr;
+}
+
 } // namespace
 
 void moveRow(Row& row, int32_t dx, int32_t dy) noexcept
@@ -90,6 +105,8 @@ PageController::State PageController::state() const
                 state.rowCount = static_cast<int32_t>(area.columns.back().rows.size());
         }
     }
+    if (const Row* row = lastRowOf(layout_))
+        state.lastRowBoxCount = static_cast<int32_t>(row->boxes.size());
     state.sectionIndex = sectionIndex_;
     state.columnIndex = columnIndex_;
     state.sectionStartPending = sectionStartPending_;
@@ -116,6 +133,8 @@ void PageController::restore(const State& state, std::optional<ParagraphIndex> d
                 area.columns.back().rows.resize(static_cast<size_t>(state.rowCount));
         }
     }
+    if (Row* row = lastRowOf(layout_); row && static_cast<int32_t>(row->boxes.size()) > state.lastRowBoxCount)
+        row->boxes.resize(static_cast<size_t>(state.lastRowBoxCount));
     layout_.pageCount = state.layoutPageCount;
     applySection(state.sectionIndex);
     newPagePending_ = state.newPagePending;
@@ -217,15 +236,7 @@ Page& PageController::pageForNextRow()
 
 Row* PageController::lastRow()
 {
-    for (auto page = layout_.pages.rbegin(); page != layout_.pages.rend(); ++page) {
-        for (auto area = page->areas.rbegin(); area != page->areas.rend(); ++area) {
-            for (auto column = area->columns.rbegin(); column != area->columns.rend(); ++column) {
-                if (!column->rows.empty())
-                    return &column->rows.back();
-            }
-        }
-    }
-    return nullptr;
+    return lastRowOf(layout_);
 }
 
 void PageController::ensureColumn()

@@ -41,6 +41,9 @@ public:
         int32_t areaCount = 0;   // on the last page
         int32_t columnCount = 0; // in the last area
         int32_t rowCount = 0;    // in the last column
+        /// Boxes of the layout's last row: a section mark that makes a paragraph of its own is
+        /// appended to the row before it.
+        int32_t lastRowBoxCount = 0;
         SectionIndex sectionIndex;
         int32_t columnIndex = 0;
         bool sectionStartPending = false; // the next row begins the section's first page or area
