@@ -29,7 +29,7 @@ DocumentFormatter::DocumentFormatter(const model::DocumentModel& document, IFont
       lineNumbers_(document, measurer_, *converter_),
       pages_(document, *converter_, layout_),
       rows_(pages_, measurer_, *converter_),
-      floating_(pieceTable_, pages_, rows_, *converter_),
+      floating_(document, pieceTable_, pages_, rows_, measurer_, *converter_),
       boxFormatter_(std::make_unique<ParagraphBoxFormatter>(rows_, measurer_, hyphenation_))
 {
     boxFormatter_->setAnchorObserver(&floating_);
@@ -119,9 +119,10 @@ bool DocumentFormatter::formatNextRow()
     if (const std::optional<ParagraphIndex> restart = floating_.takeRestart(); restart && restart->value() < static_cast<int32_t>(starts_.size())) {
         const int32_t pageIndex = static_cast<int32_t>(layout_.pages.size()) - 1;
         std::vector<FloatingObjectBox> objects = layout_.pages.back().floatingObjects;
+        std::vector<TextBoxArea> textBoxes = layout_.pages.back().textBoxes;
         restoreTo(*restart, std::nullopt);
         if (static_cast<int32_t>(layout_.pages.size()) <= pageIndex)
-            floating_.keepForPage(pageIndex, std::move(objects));
+            floating_.keepForPage(pageIndex, std::move(objects), std::move(textBoxes));
     }
     return true;
 }

@@ -45,6 +45,13 @@ struct HeaderFooterArea {
     std::vector<ParagraphShading> shadings;
 };
 
+/// The text of a text box placed on a page, in the box's content bounds.
+struct TextBoxArea {
+    RunIndex anchorRunIndex;
+    ParagraphIndex anchorParagraphIndex;
+    HeaderFooterArea content;
+};
+
 /// A row's line number, drawn left of its column.
 struct LineNumberBox {
     model::Rectangle bounds; // the number's width, the row's top and height
@@ -68,6 +75,8 @@ struct Page {
     std::vector<ParagraphShading> shadings;
     /// The floating objects placed on the page, in the order they were met.
     std::vector<FloatingObjectBox> floatingObjects;
+    /// The text of those that are text boxes.
+    std::vector<TextBoxArea> textBoxes;
     bool primaryFormattingComplete = false;
     bool secondaryFormattingComplete = false;
     std::optional<HeaderFooterArea> header;

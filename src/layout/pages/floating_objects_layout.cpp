@@ -1,9 +1,13 @@
 #include "layout/pages/floating_objects_layout.h"
 
 #include "layout/formatter/rows_controller.h"
+#include "layout/pages/document_layout.h"
 #include "layout/pages/page_controller.h"
 #include "model/pictures/floating_object.h"
 #include "model/pictures/floating_object_anchor_run.h"
+#include "model/pictures/text_box_content_type.h"
+#include "model/pictures/text_box_floating_object_content.h"
+#include "model/pictures/text_box_formatting.h"
 #include "model/story/paragraph.h"
 #include "model/story/piece_table.h"
 
@@ -11,6 +15,9 @@
 
 namespace velmo::layout {
 namespace {
+
+/// The height a text box growing with its text may take: far past any page, far from overflowing.
+constexpr int32_t kUnlimitedHeight = 0x1FFFFFFF;
 
 [[nodiscard]] bool overlaps(const model::Rectangle& a, const model::Rectangle& b) noexcept
 {
@@ -20,18 +27,23 @@ namespace {
 
 } // namespace
 
-FloatingObjectsLayout::FloatingObjectsLayout(const model::PieceTable& pieceTable, PageController& pages, RowsController& rows,
+FloatingObjectsLayout::FloatingObjectsLayout(const model::DocumentModel& document, const model::PieceTable& pieceTable, PageController& pages,
+                                             RowsController& rows, IFontMeasurer& measurer,
                                              const model::DocumentModelUnitToLayoutUnitConverter& converter)
-    : pieceTable_(pieceTable), pages_(pages), rows_(rows), sizeAndPosition_(converter), areas_(converter, 0)
+    : pieceTable_(pieceTable), pages_(pages), rows_(rows), sizeAndPosition_(converter), stories_(document, measurer, converter),
+      areas_(converter, 0)
 {
 }
 
 void FloatingObjectsLayout::beginPage(Page& page)
 {
-    if (keptPage_ == page.pageIndex && page.floatingObjects.empty())
+    if (keptPage_ == page.pageIndex && page.floatingObjects.empty()) {
         page.floatingObjects = std::move(kept_);
+        page.textBoxes = std::move(keptTextBoxes_);
+    }
     if (keptPage_ <= page.pageIndex) {
         kept_.clear();
+        keptTextBoxes_.clear();
         keptPage_ = -1;
     }
     areas_.clear();
@@ -40,10 +52,11 @@ void FloatingObjectsLayout::beginPage(Page& page)
     rows_.setTextAreasSource(areas_.isEmpty() ? nullptr : this);
 }
 
-void FloatingObjectsLayout::keepForPage(int32_t pageIndex, std::vector<FloatingObjectBox> objects)
+void FloatingObjectsLayout::keepForPage(int32_t pageIndex, std::vector<FloatingObjectBox> objects, std::vector<TextBoxArea> textBoxes)
 {
     keptPage_ = pageIndex;
     kept_ = std::move(objects);
+    keptTextBoxes_ = std::move(textBoxes);
 }
 
 void FloatingObjectsLayout::reset() noexcept
@@ -51,6 +64,7 @@ void FloatingObjectsLayout::reset() noexcept
     restarted_.clear();
     restart_.reset();
     kept_.clear();
+    keptTextBoxes_.clear();
     keptPage_ = -1;
 }
 
@@ -80,8 +94,10 @@ bool FloatingObjectsLayout::anchorReached(const Box& anchor, int32_t x, int32_t 
     placement.currentRowTop = rowTop;
     placement.pageIndex = page.pageIndex;
     placement.inTable = inTable_;
-    const FloatingObjectBox& object =
-        page.floatingObjects.emplace_back(sizeAndPosition_.createBox(run->floatingObject(), runIndex, run->paragraph().index(), placement));
+    FloatingObjectBox box = sizeAndPosition_.createBox(run->floatingObject(), runIndex, run->paragraph().index(), placement);
+    if (box.isTextBox)
+        layOutTextBox(*run, box, page);
+    const FloatingObjectBox& object = page.floatingObjects.emplace_back(box);
     if (!object.wrapsText())
         return false;
     areas_.addObject(object);
@@ -93,6 +109,27 @@ bool FloatingObjectsLayout::anchorReached(const Box& anchor, int32_t x, int32_t 
         }
     }
     return true;
+}
+
+void FloatingObjectsLayout::layOutTextBox(const model::FloatingObjectAnchorRun& anchor, FloatingObjectBox& object, Page& page)
+{
+    if (anchor.content().kind() != model::ObjectContentKind::TextBox)
+        return;
+    const auto& content = static_cast<const model::TextBoxFloatingObjectContent&>(anchor.content());
+    const bool grows = content.properties().info().resizeShapeToFitText;
+    model::Rectangle available = object.contentBounds;
+    if (grows)
+        available.height = kUnlimitedHeight;
+    std::optional<HeaderFooterArea> text = stories_.layOutArea(content.textBox().pieceTable(), available, page.sectionIndex(), page);
+    if (!text)
+        return;
+    if (grows) {
+        const int32_t growth = text->area.bounds.height - object.contentBounds.height;
+        object.bounds.height = std::max(1, object.bounds.height + growth);
+        object.contentBounds.height = std::max(1, object.contentBounds.height + growth);
+        object.extendedBounds.height = std::max(1, object.extendedBounds.height + growth);
+    }
+    page.textBoxes.push_back({object.anchorRunIndex, object.anchorParagraphIndex, std::move(*text)});
 }
 
 std::optional<ParagraphIndex> FloatingObjectsLayout::firstCoveredParagraph(const FloatingObjectBox& object, int32_t rowTop)

@@ -5,36 +5,41 @@
 #include "layout/floating/floating_objects_current_horizontal_position_controller.h"
 #include "layout/formatter/floating_object_anchor_observer.h"
 #include "layout/formatter/text_areas_source.h"
+#include "layout/pages/story_formatter.h"
 
 #include <optional>
 #include <unordered_set>
 #include <vector>
 
 namespace velmo::model {
+class DocumentModel;
 class DocumentModelUnitToLayoutUnitConverter;
+class FloatingObjectAnchorRun;
 class PieceTable;
 } // namespace velmo::model
 
 namespace velmo::layout {
 
+class IFontMeasurer;
 class PageController;
 class RowsController;
 struct Page;
+struct TextBoxArea;
 
 /// Places the floating objects of the main story on the page being filled, as the row pass meets
 /// their anchors, and gives the rows the text areas the objects that wrap text leave them. An
 /// object placed over rows already laid on the page asks for those rows to be laid again, once.
 class FloatingObjectsLayout final : public IFloatingObjectAnchorObserver, public ITextAreasSource {
 public:
-    /// All four outlive the layout.
-    FloatingObjectsLayout(const model::PieceTable& pieceTable, PageController& pages, RowsController& rows,
-                          const model::DocumentModelUnitToLayoutUnitConverter& converter);
+    /// All of them outlive the layout.
+    FloatingObjectsLayout(const model::DocumentModel& document, const model::PieceTable& pieceTable, PageController& pages,
+                          RowsController& rows, IFontMeasurer& measurer, const model::DocumentModelUnitToLayoutUnitConverter& converter);
 
     /// The rows now fill `page`: they flow around its objects, and those kept for it.
     void beginPage(Page& page);
     /// Objects placed on page `pageIndex` before formatting went back to before that page: they
     /// stand on it again when it is made.
-    void keepForPage(int32_t pageIndex, std::vector<FloatingObjectBox> objects);
+    void keepForPage(int32_t pageIndex, std::vector<FloatingObjectBox> objects, std::vector<TextBoxArea> textBoxes);
     /// Whether the paragraph being formatted lies in a table cell.
     void setInTable(bool inTable) noexcept { inTable_ = inTable; }
     /// Forgets which objects already had rows laid again (formatting starts over).
@@ -47,6 +52,9 @@ public:
     [[nodiscard]] int32_t columnBottom() const override;
 
 private:
+    /// Lays the text of a text box out in its content bounds, onto `page`; a box that grows with
+    /// its text takes the text's height (in the layout only: the model keeps its size).
+    void layOutTextBox(const model::FloatingObjectAnchorRun& anchor, FloatingObjectBox& object, Page& page);
     /// The first row of the column being filled that `object` covers.
     [[nodiscard]] std::optional<ParagraphIndex> firstCoveredParagraph(const FloatingObjectBox& object, int32_t rowTop);
 
@@ -54,10 +62,12 @@ private:
     PageController& pages_;
     RowsController& rows_;
     FloatingObjectSizeAndPositionController sizeAndPosition_;
+    StoryFormatter stories_;
     FloatingObjectsCurrentHorizontalPositionController areas_;
     std::unordered_set<int32_t> restarted_; // anchor runs whose objects made rows go again
     std::optional<ParagraphIndex> restart_;
     std::vector<FloatingObjectBox> kept_;
+    std::vector<TextBoxArea> keptTextBoxes_;
     int32_t keptPage_ = -1;
     bool inTable_ = false;
 };

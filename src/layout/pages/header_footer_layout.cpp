@@ -31,22 +31,6 @@ int32_t HeaderFooterLayout::minimumBodyHeight()
     return *minimumBodyHeight_;
 }
 
-std::optional<HeaderFooterArea> HeaderFooterLayout::layOutStory(const model::PieceTable& pieceTable, const model::Rectangle& available,
-                                                                SectionIndex sectionIndex, const Page& page)
-{
-    std::vector<Row> rows = formatter_.format(pieceTable, available, page.bounds.x + page.bounds.width, page);
-    if (rows.empty())
-        return std::nullopt;
-    HeaderFooterArea header;
-    header.pieceTable = &pieceTable;
-    const int64_t contentBottom = bottom(rows.back().bounds);
-    header.area.bounds = {available.x, available.y, available.width, static_cast<int32_t>(contentBottom - available.y)};
-    header.area.sectionIndex = sectionIndex;
-    Column& column = header.area.columns.emplace_back();
-    column.bounds = header.area.bounds;
-    column.rows = std::move(rows);
-    return header;
-}
 
 void HeaderFooterLayout::layOut(Page& page, SectionIndex sectionIndex, bool firstPageOfSection)
 {
@@ -65,7 +49,7 @@ void HeaderFooterLayout::layOut(Page& page, SectionIndex sectionIndex, bool firs
             model::actualHeaderFooter(section, model::ContentTypeKind::Header, firstPageOfSection, evenPage, oddAndEven)) {
         const int32_t top = std::clamp(converter_.toLayoutUnits(margins.headerOffset), 0, page.bounds.height);
         const model::Rectangle available{client.x, top, client.width, halfPage};
-        page.header = layOutStory(header->pieceTable(), available, sectionIndex, page);
+        page.header = formatter_.layOutArea(header->pieceTable(), available, sectionIndex, page);
         if (page.header && margins.top >= 0)
             clientTop = std::max(clientTop, bottom(page.header->area.bounds));
     }
@@ -73,7 +57,7 @@ void HeaderFooterLayout::layOut(Page& page, SectionIndex sectionIndex, bool firs
             model::actualHeaderFooter(section, model::ContentTypeKind::Footer, firstPageOfSection, evenPage, oddAndEven)) {
         const int32_t availableBottom = page.bounds.height - std::clamp(converter_.toLayoutUnits(margins.footerOffset), 0, page.bounds.height);
         const model::Rectangle available{client.x, availableBottom - halfPage, client.width, halfPage};
-        page.footer = layOutStory(footer->pieceTable(), available, sectionIndex, page);
+        page.footer = formatter_.layOutArea(footer->pieceTable(), available, sectionIndex, page);
         if (page.footer) {
             // Bottom-aligned: the content ends at the available bottom.
             PageArea& area = page.footer->area;

@@ -40,8 +40,6 @@ public:
     void layOut(Page& page, SectionIndex sectionIndex, bool firstPageOfSection);
 
 private:
-    [[nodiscard]] std::optional<HeaderFooterArea> layOutStory(const model::PieceTable& pieceTable, const model::Rectangle& available,
-                                                              SectionIndex sectionIndex, const Page& page);
     /// The height of one line of the document's default font.
     [[nodiscard]] int32_t minimumBodyHeight();
 

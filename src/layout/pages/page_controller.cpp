@@ -123,6 +123,7 @@ void PageController::restore(const State& state, std::optional<ParagraphIndex> d
         if (dropObjectsFrom) {
             std::erase_if(page.floatingObjects,
                           [&](const FloatingObjectBox& object) { return object.anchorParagraphIndex >= *dropObjectsFrom; });
+            std::erase_if(page.textBoxes, [&](const TextBoxArea& box) { return box.anchorParagraphIndex >= *dropObjectsFrom; });
         }
         page.areas.resize(static_cast<size_t>(state.areaCount));
         page.primaryFormattingComplete = page.secondaryFormattingComplete = false;

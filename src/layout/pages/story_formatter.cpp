@@ -82,4 +82,21 @@ std::vector<Row> StoryFormatter::format(const model::PieceTable& pieceTable, con
     return std::move(host.rows());
 }
 
+std::optional<HeaderFooterArea> StoryFormatter::layOutArea(const model::PieceTable& pieceTable, const model::Rectangle& available,
+                                                           SectionIndex sectionIndex, const Page& page)
+{
+    std::vector<Row> rows = format(pieceTable, available, page.bounds.x + page.bounds.width, page);
+    if (rows.empty())
+        return std::nullopt;
+    HeaderFooterArea story;
+    story.pieceTable = &pieceTable;
+    const int64_t contentBottom = bottom(rows.back().bounds);
+    story.area.bounds = {available.x, available.y, available.width, static_cast<int32_t>(contentBottom - available.y)};
+    story.area.sectionIndex = sectionIndex;
+    Column& column = story.area.columns.emplace_back();
+    column.bounds = story.area.bounds;
+    column.rows = std::move(rows);
+    return story;
+}
+
 } // namespace velmo::layout

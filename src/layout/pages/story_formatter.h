@@ -1,9 +1,11 @@
 #pragma once
 
+#include "core/positions.h"
 #include "layout/boxes/row.h"
 #include "model/pictures/geometry.h"
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace velmo::model {
@@ -16,6 +18,7 @@ namespace velmo::layout {
 
 class IFontMeasurer;
 class IHyphenationService;
+struct HeaderFooterArea;
 struct Page;
 
 /// Lays a whole story other than the main one (a header, a footer) out in one column, at once:
@@ -35,6 +38,11 @@ public:
     /// paper's right edge; page fields of the story show the numbers of `pageNumberSource`.
     [[nodiscard]] std::vector<Row> format(const model::PieceTable& pieceTable, const model::Rectangle& column, int32_t pageRight,
                                           const Page& pageNumberSource);
+
+    /// The story laid out from the top of `available` and cut to its content: its rows in one
+    /// column as an area of section `sectionIndex`; none when it has no row.
+    [[nodiscard]] std::optional<HeaderFooterArea> layOutArea(const model::PieceTable& pieceTable, const model::Rectangle& available,
+                                                             SectionIndex sectionIndex, const Page& page);
 
     /// The page whose numbers the page fields of the story being formatted show; null outside
     /// format().

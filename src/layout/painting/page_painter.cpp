@@ -152,13 +152,29 @@ void PagePainter::paintLineNumber(const LineNumberBox& number, ILayoutPainter& p
     paintText(std::u16string(digits.begin(), digits.end()), box, number.baseline, kAutomaticColor, painter);
 }
 
+void PagePainter::paintTextBox(const Page& page, const FloatingObjectBox& object, ILayoutPainter& painter) const
+{
+    for (const TextBoxArea& box : page.textBoxes) {
+        if (box.anchorRunIndex == object.anchorRunIndex && box.content.pieceTable != nullptr) {
+            PagePainter(*box.content.pieceTable, measurer_, unitsPerInch_)
+                .paintAreas(box.content.shadings, std::span(&box.content.area, 1), pageNumbersOf(page), painter);
+        }
+    }
+}
+
 void PagePainter::paintFloatingObjects(const Page& page, bool behindText, ILayoutPainter& painter) const
 {
     for (const FloatingObjectBox& object : page.floatingObjects) {
         if (object.isBehindDoc != behindText || object.anchorRunIndex.value() < 0 || object.anchorRunIndex.value() >= pieceTable_.runCount())
             continue;
         const auto* anchor = dynamic_cast<const model::FloatingObjectAnchorRun*>(&pieceTable_.run(object.anchorRunIndex));
-        if (anchor == nullptr || anchor->content().kind() != model::ObjectContentKind::Picture)
+        if (anchor == nullptr)
+            continue;
+        if (anchor->content().kind() == model::ObjectContentKind::TextBox) {
+            paintTextBox(page, object, painter);
+            continue;
+        }
+        if (anchor->content().kind() != model::ObjectContentKind::Picture)
             continue;
         const auto& picture = static_cast<const model::PictureFloatingObjectContent&>(anchor->content());
         painter.drawImage(object.contentBounds, picture.image().image());

@@ -36,7 +36,9 @@ public:
     [[nodiscard]] std::u16string boxText(const FormatterPosition& start, const FormatterPosition& end) const;
 
 private:
-    /// Pictures floating behind the text, or those in front of it.
+    /// The text of the text box `object`.
+    void paintTextBox(const Page& page, const FloatingObjectBox& object, ILayoutPainter& painter) const;
+    /// Pictures and text boxes floating behind the text, or those in front of it.
     void paintFloatingObjects(const Page& page, bool behindText, ILayoutPainter& painter) const;
     /// Shadings, then the rows of `areas`: backgrounds, content, lines.
     void paintAreas(std::span<const ParagraphShading> shadings, std::span<const PageArea> areas, const PageNumbers& numbers,
