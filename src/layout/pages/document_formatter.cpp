@@ -4,6 +4,8 @@
 #include "layout/fonts/font_measurer.h"
 #include "layout/formatter/paragraph_box_formatter.h"
 #include "layout/formatter/paragraph_character_formatter.h"
+#include "layout/tables/table_paginator.h"
+#include "layout/tables/table_strip_builder.h"
 #include "model/document_model.h"
 #include "model/fields/document_field_services.h"
 #include "model/sections/document_model_unit_converter.h"
@@ -26,11 +28,13 @@ DocumentFormatter::DocumentFormatter(const model::DocumentModel& document, IFont
       characterFormatter_(std::make_unique<ParagraphCharacterFormatter>(pieceTable_, measurer_, *converter_)),
       pages_(document, *converter_, layout_),
       rows_(pages_, measurer_, *converter_),
-      boxFormatter_(std::make_unique<ParagraphBoxFormatter>(rows_, measurer_, hyphenation_))
+      boxFormatter_(std::make_unique<ParagraphBoxFormatter>(rows_, measurer_, hyphenation_)),
+      tables_(std::make_unique<TableStripBuilder>(pieceTable_, *this, measurer_, *converter_, hyphenation_))
 {
     layout_.unitsPerInch = measurer_.unitsPerInch();
     const core::Culture& culture = model::fieldCulture(document_);
     rows_.setNumberSeparators(std::u16string(culture.decimalSeparator()), std::u16string(culture.groupSeparator()));
+    tables_->setNumberSeparators(std::u16string(culture.decimalSeparator()), std::u16string(culture.groupSeparator()));
     pages_.setPageCompleted([this](int32_t pageIndex) {
         if (finalPass_)
             finalPass_(layout_.pages[static_cast<size_t>(pageIndex)]);
@@ -47,22 +51,6 @@ const ParagraphBoxCollection& DocumentFormatter::paragraphBoxes(ParagraphIndex p
     return boxCache_.store(characterFormatter_->format(paragraphIndex));
 }
 
-int32_t DocumentFormatter::cellColumnRight(ParagraphIndex paragraphIndex, int32_t columnLeft, int32_t columnRight) const
-{
-    const model::TableCell* cell = pieceTable_.tableCellsManager().cell(paragraphIndex);
-    if (!cell)
-        return columnRight;
-    const model::WidthUnitInfo& width = cell->properties().preferredWidth;
-    int32_t cellWidth = 0;
-    if (width.type == model::WidthUnitType::ModelUnits)
-        cellWidth = converter_->toLayoutUnits(width.value);
-    else if (width.type == model::WidthUnitType::FiftiethsOfPercent)
-        cellWidth = static_cast<int32_t>(int64_t{columnRight - columnLeft} * width.value / 5000);
-    if (cellWidth <= 0)
-        cellWidth = (columnRight - columnLeft) / std::max(1, cell->row().cellCount());
-    return columnLeft + std::max(1, cellWidth);
-}
-
 ParagraphLayoutSettings DocumentFormatter::paragraphSettings(ParagraphIndex paragraphIndex, int32_t columnLeft, int32_t columnRight) const
 {
     const model::Paragraph& paragraph = pieceTable_.paragraph(paragraphIndex);
@@ -71,7 +59,7 @@ ParagraphLayoutSettings DocumentFormatter::paragraphSettings(ParagraphIndex para
     settings.tabs = pieceTable_.mergedTabs(paragraph);
     settings.inTableCell = pieceTable_.tableCellsManager().isInCell(paragraphIndex);
     settings.columnLeft = columnLeft;
-    settings.columnRight = settings.inTableCell ? cellColumnRight(paragraphIndex, columnLeft, columnRight) : columnRight;
+    settings.columnRight = columnRight;
     settings.defaultTabWidth = document_.documentInfo().defaultTabWidth;
     settings.hyphenate = document_.documentInfo().hyphenateDocument && !settings.formatting.suppressHyphenation();
 
@@ -118,6 +106,10 @@ bool DocumentFormatter::formatNextRow()
             complete_ = true;
             return false;
         }
+        if (const model::Table* table = topLevelTable(paragraph_)) {
+            formatTable(*table);
+            return true;
+        }
         beginParagraph();
     }
     if (boxFormatter_->formatNextRow() == FormattingProcess::Finish) {
@@ -127,12 +119,14 @@ bool DocumentFormatter::formatNextRow()
     return true;
 }
 
-void DocumentFormatter::beginParagraph()
+void DocumentFormatter::recordStart(ParagraphIndex first, ParagraphIndex last)
 {
-    const size_t index = static_cast<size_t>(paragraph_.value());
-    starts_.resize(index);
-    starts_.push_back({pages_.state(), rows_.continuation(), nextSection_});
+    starts_.resize(static_cast<size_t>(first.value()));
+    starts_.resize(static_cast<size_t>(last.value()) + 1, {pages_.state(), rows_.continuation(), nextSection_});
+}
 
+void DocumentFormatter::beginSectionIfDue()
+{
     if (nextSection_ < document_.sectionCount() && document_.section(SectionIndex(nextSection_)).firstParagraphIndex() == paragraph_) {
         const SectionIndex section(nextSection_);
         pages_.beginSection(section);
@@ -141,6 +135,12 @@ void DocumentFormatter::beginParagraph()
             rows_.setLineNumbering(lineNumbering.startingLineNumber, std::max(0, lineNumbering.step));
         ++nextSection_;
     }
+}
+
+void DocumentFormatter::beginParagraph()
+{
+    recordStart(paragraph_, paragraph_);
+    beginSectionIfDue();
     ParagraphLayoutSettings settings = paragraphSettings(paragraph_, pages_.columnLeft(), pages_.columnRight());
     if (settings.formatting.pageBreakBefore() && !settings.inTableCell && pages_.rowCount() > 0) {
         rows_.startNextPage();
@@ -153,15 +153,35 @@ void DocumentFormatter::beginParagraph()
     inParagraph_ = true;
 }
 
-ParagraphIndex DocumentFormatter::topLevelParagraph(ParagraphIndex paragraphIndex) const
+void DocumentFormatter::formatTable(const model::Table& table)
+{
+    const ParagraphIndex last(std::min(table.endParagraphIndex().value(), pieceTable_.paragraphCount() - 1));
+    recordStart(paragraph_, std::max(paragraph_, last));
+    beginSectionIfDue();
+    TableStrip strip = tables_->build(table, pages_.columnLeft(), pages_.columnRight(), 0);
+    const RowsController::Continuation before = rows_.continuation();
+    const int32_t bottom = TablePaginator(pages_).place(strip, before.currentY);
+    // The paragraph after a table keeps its spacing before.
+    rows_.resume({bottom, before.lineNumber, before.lineNumberStep, 0, false});
+    paragraph_ = ParagraphIndex(std::max(paragraph_, last).value() + 1);
+    inParagraph_ = false;
+}
+
+const model::Table* DocumentFormatter::topLevelTable(ParagraphIndex paragraphIndex) const
 {
     const model::TableCell* cell = pieceTable_.tableCellsManager().cell(paragraphIndex);
     if (!cell)
-        return paragraphIndex;
+        return nullptr;
     const model::Table* table = &cell->table();
     while (table->parentCell())
         table = &table->parentCell()->table();
-    return table->startParagraphIndex();
+    return table;
+}
+
+ParagraphIndex DocumentFormatter::topLevelParagraph(ParagraphIndex paragraphIndex) const
+{
+    const model::Table* table = topLevelTable(paragraphIndex);
+    return table ? table->startParagraphIndex() : paragraphIndex;
 }
 
 ParagraphIndex DocumentFormatter::resetFrom(ParagraphIndex changed)

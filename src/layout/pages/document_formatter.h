@@ -5,6 +5,7 @@
 #include "layout/formatter/rows_controller.h"
 #include "layout/pages/document_layout.h"
 #include "layout/pages/page_controller.h"
+#include "layout/tables/paragraph_layout_source.h"
 
 #include <functional>
 #include <memory>
@@ -14,6 +15,7 @@ namespace velmo::model {
 class DocumentModel;
 class DocumentModelUnitToLayoutUnitConverter;
 class PieceTable;
+class Table;
 } // namespace velmo::model
 
 namespace velmo::layout {
@@ -22,13 +24,14 @@ class IFontMeasurer;
 class IHyphenationService;
 class ParagraphBoxFormatter;
 class ParagraphCharacterFormatter;
+class TableStripBuilder;
 
 /// Lays the main story out on pages, one row per step: the character pass per paragraph (kept in
 /// the box cache), the row pass, and the rows distributed over the sections' pages, areas and
 /// columns. After an edit, resetFrom() keeps the layout before the changed paragraph and the next
-/// steps rebuild the rest; the result equals a layout made from scratch. Table cell paragraphs
-/// still stand one after another at their cell's width.
-class DocumentFormatter {
+/// steps rebuild the rest; the result equals a layout made from scratch. A top-level table is laid
+/// out in one step, row by row across columns and pages, and restarts as a whole.
+class DocumentFormatter final : public IParagraphLayoutSource {
 public:
     /// Runs over each page once its primary formatting is complete: the final pass (baselines,
     /// alignment, character lines, highlights, shading). Without one, rows keep what the row pass
@@ -37,7 +40,7 @@ public:
 
     /// The document, measurer and hyphenation service (may be null) outlive the formatter.
     DocumentFormatter(const model::DocumentModel& document, IFontMeasurer& measurer, const IHyphenationService* hyphenation = nullptr);
-    ~DocumentFormatter();
+    ~DocumentFormatter() override;
     DocumentFormatter(const DocumentFormatter&) = delete;
     DocumentFormatter& operator=(const DocumentFormatter&) = delete;
 
@@ -65,9 +68,10 @@ public:
 
     /// The box collection of a paragraph of the main story, made by the character pass when the
     /// cache has none.
-    [[nodiscard]] const ParagraphBoxCollection& paragraphBoxes(ParagraphIndex paragraphIndex);
+    [[nodiscard]] const ParagraphBoxCollection& paragraphBoxes(ParagraphIndex paragraphIndex) override;
     /// What the row pass needs of a paragraph placed in a column from columnLeft to columnRight.
-    [[nodiscard]] ParagraphLayoutSettings paragraphSettings(ParagraphIndex paragraphIndex, int32_t columnLeft, int32_t columnRight) const;
+    [[nodiscard]] ParagraphLayoutSettings paragraphSettings(ParagraphIndex paragraphIndex, int32_t columnLeft,
+                                                            int32_t columnRight) const override;
     /// Drop a paragraph's boxes after it was edited.
     [[nodiscard]] ParagraphBoxCache& boxCache() noexcept { return boxCache_; }
 
@@ -79,9 +83,15 @@ private:
         int32_t nextSection = 1;
     };
 
+    /// Records where formatting stands as the start of the paragraphs first..last.
+    void recordStart(ParagraphIndex first, ParagraphIndex last);
+    /// Begins the section that starts at the current paragraph, if one does.
+    void beginSectionIfDue();
     void beginParagraph();
-    /// Where a table cell paragraph's column ends: at the cell's preferred width when it has one.
-    [[nodiscard]] int32_t cellColumnRight(ParagraphIndex paragraphIndex, int32_t columnLeft, int32_t columnRight) const;
+    /// Lays out the whole top-level table and moves on to the paragraph after it.
+    void formatTable(const model::Table& table);
+    /// The outermost table holding `paragraphIndex`; null outside tables.
+    [[nodiscard]] const model::Table* topLevelTable(ParagraphIndex paragraphIndex) const;
     /// The first paragraph of the outermost table holding `paragraphIndex`, or the paragraph itself.
     [[nodiscard]] ParagraphIndex topLevelParagraph(ParagraphIndex paragraphIndex) const;
 
@@ -98,6 +108,7 @@ private:
     PageController pages_;
     RowsController rows_;
     std::unique_ptr<ParagraphBoxFormatter> boxFormatter_;
+    std::unique_ptr<TableStripBuilder> tables_;
     std::vector<ParagraphStart> starts_; // by paragraph index, for the paragraphs begun so far
     ParagraphIndex paragraph_;
     int32_t nextSection_ = 1;

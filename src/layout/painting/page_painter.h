@@ -17,8 +17,9 @@ namespace velmo::layout {
 
 class IFontMeasurer;
 
-/// Walks laid-out pages of the main story and draws them through a painter: paragraph shading,
-/// highlights, text, list markers, tab leaders, inline pictures, then underlines and strike-outs.
+/// Walks laid-out pages of the main story and draws them through a painter: table cell
+/// backgrounds, paragraph shading, highlights, text, list markers, tab leaders, inline pictures,
+/// underlines and strike-outs, then table cell borders.
 /// Text comes from the story (a box's characters from its start to its end position) and glyphs
 /// from the measurer the layout was made with, so each glyph lands where the layout measured it.
 /// Marks, spaces and zero-width boxes draw nothing.
@@ -34,6 +35,7 @@ public:
     [[nodiscard]] std::u16string boxText(const FormatterPosition& start, const FormatterPosition& end) const;
 
 private:
+    void paintCellBorders(const TableCellArea& cell, ILayoutPainter& painter) const;
     void paintRowBackground(const Row& row, ILayoutPainter& painter) const;
     void paintRowContent(const Row& row, const Column& column, ILayoutPainter& painter) const;
     void paintRowLines(const Row& row, ILayoutPainter& painter) const;

@@ -1,0 +1,142 @@
+#include "layout/tables/table_paginator.h"
+
+#include "layout/pages/page_controller.h"
+
+#include <algorithm>
+
+namespace velmo::layout {
+namespace {
+
+/// A row breaks into at most this many parts; the rest of a longer one goes past the bottom of
+/// the last column it reaches (a guard against a row that never gets smaller).
+constexpr int32_t kMaxRowParts = 10000;
+
+[[nodiscard]] std::vector<size_t> allBlocks(const TableStripRow& row)
+{
+    std::vector<size_t> cursor;
+    cursor.reserve(row.cells.size());
+    for (const TableStripCell& cell : row.cells)
+        cursor.push_back(cell.blocks.size());
+    return cursor;
+}
+
+/// How tall the rest of a row is from `from` on, as a later part.
+[[nodiscard]] int32_t remainingHeight(const TableStripRow& row, const std::vector<size_t>& from)
+{
+    int32_t content = 0;
+    for (size_t cell = 0; cell < row.cells.size(); ++cell) {
+        const std::vector<CellContentBlock>& blocks = row.cells[cell].blocks;
+        if (from[cell] < blocks.size())
+            content = std::max(content, blocks.back().bottom - blocks[from[cell]].top);
+    }
+    return row.topIndent + content + row.bottomIndent;
+}
+
+} // namespace
+
+int32_t TablePaginator::place(const TableStrip& strip, int32_t top)
+{
+    const size_t rowCount = strip.rows.size();
+    headerCount_ = 0;
+    headerHeight_ = 0;
+    while (headerCount_ < rowCount && strip.rows[headerCount_].header)
+        headerHeight_ += strip.rows[headerCount_++].height;
+    if (headerCount_ == rowCount)
+        headerCount_ = 0; // nothing follows to repeat them for
+
+    const Column& column = pages_.tableColumn();
+    columnBottom_ = column.bounds.y + column.bounds.height;
+    rowsInColumn_ = column.rows.empty() ? 0 : 1;
+    cursor_ = column.rows.empty() ? column.bounds.y : top;
+
+    for (size_t rowIndex = 0; rowIndex < rowCount; ++rowIndex) {
+        const TableStripRow& row = strip.rows[rowIndex];
+        BlockCursor from(row.cells.size(), 0);
+        bool firstPart = true;
+        for (int32_t part = 0;; ++part) {
+            const int32_t available = columnBottom_ - cursor_;
+            const int32_t height = firstPart ? row.height : remainingHeight(row, from);
+            const bool emptyColumn = rowsInColumn_ == 0;
+            if (height <= available || part >= kMaxRowParts) {
+                placePart(row, from, allBlocks(row), firstPart, cursor_, height);
+                break;
+            }
+            // What of each cell fits above the bottom indent.
+            const int32_t textLimit = available - row.bottomIndent;
+            BlockCursor to = from;
+            bool firstLinesFit = true;
+            bool continues = false;
+            for (size_t cell = 0; cell < row.cells.size(); ++cell) {
+                const std::vector<CellContentBlock>& blocks = row.cells[cell].blocks;
+                if (from[cell] >= blocks.size())
+                    continue;
+                const int32_t partTop = firstPart ? row.top : blocks[from[cell]].top - row.topIndent;
+                while (to[cell] < blocks.size() && blocks[to[cell]].bottom - partTop <= textLimit)
+                    ++to[cell];
+                firstLinesFit = firstLinesFit && to[cell] > from[cell];
+                continues = continues || to[cell] < blocks.size();
+            }
+            const bool breakable = !row.exactHeight && firstLinesFit && continues && !(row.cantSplit && !emptyColumn);
+            if (!breakable) {
+                if (!emptyColumn) {
+                    nextColumn(strip, rowIndex);
+                    continue;
+                }
+                // It cannot fit an empty column: it runs past the bottom.
+                placePart(row, from, allBlocks(row), firstPart, cursor_, height);
+                break;
+            }
+            placePart(row, from, to, firstPart, cursor_, available);
+            from = std::move(to);
+            firstPart = false;
+            nextColumn(strip, rowIndex);
+        }
+    }
+    return cursor_;
+}
+
+void TablePaginator::nextColumn(const TableStrip& strip, size_t rowIndex)
+{
+    pages_.moveTableToNextColumn();
+    const Column& column = pages_.tableColumn();
+    columnBottom_ = column.bounds.y + column.bounds.height;
+    cursor_ = column.bounds.y;
+    rowsInColumn_ = 0;
+    // Header rows taking half the column or more are not repeated: the rows below need the room.
+    if (headerCount_ == 0 || rowIndex < headerCount_ || int64_t{headerHeight_} * 2 >= column.bounds.height)
+        return;
+    for (size_t header = 0; header < headerCount_; ++header) {
+        const TableStripRow& row = strip.rows[header];
+        placePart(row, BlockCursor(row.cells.size(), 0), allBlocks(row), true, cursor_, row.height);
+    }
+    rowsInColumn_ = 0;
+}
+
+void TablePaginator::placePart(const TableStripRow& row, const BlockCursor& from, const BlockCursor& to, bool firstPart, int32_t partTop,
+                               int32_t partHeight)
+{
+    Column& column = pages_.tableColumn();
+    for (const TableStripCell& cell : row.cells) {
+        TableCellArea& area = column.tableCells.emplace_back(cell.area);
+        area.bounds.y = partTop;
+        area.bounds.height = partHeight;
+    }
+    for (size_t cellIndex = 0; cellIndex < row.cells.size(); ++cellIndex) {
+        const std::vector<CellContentBlock>& blocks = row.cells[cellIndex].blocks;
+        if (from[cellIndex] >= to[cellIndex])
+            continue;
+        const int32_t dy = firstPart ? partTop - row.top : partTop + row.topIndent - blocks[from[cellIndex]].top;
+        for (size_t index = from[cellIndex]; index < to[cellIndex]; ++index) {
+            for (const Row& source : blocks[index].rows)
+                moveRow(column.rows.emplace_back(source), 0, dy);
+            for (const TableCellArea& source : blocks[index].cells) {
+                TableCellArea& area = column.tableCells.emplace_back(source);
+                area.bounds.y += dy;
+            }
+        }
+    }
+    cursor_ = partTop + partHeight;
+    ++rowsInColumn_;
+}
+
+} // namespace velmo::layout
