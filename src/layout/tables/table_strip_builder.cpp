@@ -28,10 +28,23 @@ struct TableStripBuilder::Level {
 
 namespace {
 
+/// No table row is taller than this (layout units), whatever its height rule asks: tops stay far
+/// from overflowing however many rows follow.
+constexpr int32_t kMaxRowHeight = 1 << 22;
+constexpr int64_t kMaxTableBottom = int64_t{1} << 30;
+/// How far beyond its column a table's edges may lie (layout units).
+constexpr int64_t kFarOutside = int64_t{1} << 24;
+
 /// A length of a table given in model units; other kinds count as none.
 [[nodiscard]] int32_t modelLength(const model::WidthUnitInfo& width, const model::DocumentModelUnitToLayoutUnitConverter& converter)
 {
     return width.type == model::WidthUnitType::ModelUnits ? converter.toLayoutUnits(width.value) : 0;
+}
+
+/// A cell margin or spacing: never negative, never beyond a row's largest height.
+[[nodiscard]] int32_t gap(const model::WidthUnitInfo& width, const model::DocumentModelUnitToLayoutUnitConverter& converter)
+{
+    return std::clamp(modelLength(width, converter), 0, kMaxRowHeight);
 }
 
 [[nodiscard]] int32_t contentHeight(const std::vector<CellContentBlock>& blocks) noexcept
@@ -113,7 +126,7 @@ TableCellBorderLine TableStripBuilder::borderLine(const model::DrawnBorder& bord
 {
     if (!border.isDrawn())
         return {};
-    return {std::max(1, converter_.toLayoutUnits(border.width)), model::isValidColor(border.border.color) ? border.border.color : 0,
+    return {std::clamp(converter_.toLayoutUnits(border.width), 1, kMaxRowHeight), model::isValidColor(border.border.color) ? border.border.color : 0,
             border.border.style};
 }
 
@@ -137,11 +150,15 @@ std::vector<int32_t> TableStripBuilder::columnEdges(const model::Table& table, i
     case model::TableRowAlignment::Left:
     case model::TableRowAlignment::NumTab: break;
     }
+    // However the table is indented or sized, its edges stay near the column.
+    const int64_t farLeft = int64_t{left} - kFarOutside;
+    const int64_t farRight = int64_t{right} + kFarOutside;
+    x = std::clamp(x, farLeft, farRight);
     std::vector<int32_t> edges;
     edges.reserve(grid.columns.size() + 1);
     edges.push_back(static_cast<int32_t>(x));
     for (const model::TableGridColumn& column : grid.columns) {
-        x = std::min<int64_t>(x + std::max(0, column.width), int64_t{right} + (int64_t{1} << 24));
+        x = std::min(x + std::max(0, column.width), farRight);
         edges.push_back(static_cast<int32_t>(x));
     }
     if (edges.size() == 1)
@@ -174,7 +191,7 @@ TableStrip TableStripBuilder::buildAt(const model::Table& table, int32_t left, i
         const model::TableRowPropertiesInfo& rowProperties = row.properties();
         stripRow.cantSplit = rowProperties.cantSplit;
         stripRow.header = rowProperties.header;
-        const int32_t spacing = modelLength(model::actualCellSpacing(row), converter_);
+        const int32_t spacing = gap(model::actualCellSpacing(row), converter_);
         int32_t tallest = 0;
         for (int32_t cellIndex = 0; cellIndex < row.cellCount(); ++cellIndex) {
             const model::TableCell& cell = row.cell(cellIndex);
@@ -193,16 +210,16 @@ TableStrip TableStripBuilder::buildAt(const model::Table& table, int32_t left, i
             stripCell.area.background = cellBackground(cell);
             stripCell.area.nestingLevel = depth;
 
-            const int32_t topMargin = modelLength(model::actualCellMargin(cell, model::TableBorderEdge::Top), converter_);
-            const int32_t bottomMargin = modelLength(model::actualCellMargin(cell, model::TableBorderEdge::Bottom), converter_);
+            const int32_t topMargin = gap(model::actualCellMargin(cell, model::TableBorderEdge::Top), converter_);
+            const int32_t bottomMargin = gap(model::actualCellMargin(cell, model::TableBorderEdge::Bottom), converter_);
             stripRow.topIndent = std::max(stripRow.topIndent, topMargin + (spacing > 0 ? 0 : stripCell.area.top.width));
             stripRow.bottomIndent = std::max(stripRow.bottomIndent, bottomMargin + (row.isLastRowInTable() ? stripCell.area.bottom.width : 0));
 
             const std::vector<const model::TableCell*> group = model::verticalSpanCells(cell);
             if (group.front() != &cell)
                 continue; // the merge's first cell holds the content
-            const int32_t textLeft = cellLeft + modelLength(model::actualCellMargin(cell, model::TableBorderEdge::Left), converter_);
-            const int32_t textRight = std::max(textLeft + 1, cellRight - modelLength(model::actualCellMargin(cell, model::TableBorderEdge::Right), converter_));
+            const int32_t textLeft = cellLeft + gap(model::actualCellMargin(cell, model::TableBorderEdge::Left), converter_);
+            const int32_t textRight = std::max(textLeft + 1, cellRight - gap(model::actualCellMargin(cell, model::TableBorderEdge::Right), converter_));
             CellContent& content = contents.emplace_back();
             content.cell = &cell;
             content.row = rowIndex;
@@ -216,7 +233,8 @@ TableStrip TableStripBuilder::buildAt(const model::Table& table, int32_t left, i
     // Row heights under their rules; a merged cell's content grows the last row it spans.
     for (int32_t rowIndex = 0; rowIndex < rowCount; ++rowIndex) {
         TableStripRow& stripRow = strip.rows[static_cast<size_t>(rowIndex)];
-        const int32_t natural = stripRow.topIndent + naturalHeights[static_cast<size_t>(rowIndex)] + stripRow.bottomIndent;
+        const int32_t natural = static_cast<int32_t>(std::min<int64_t>(
+            int64_t{stripRow.topIndent} + naturalHeights[static_cast<size_t>(rowIndex)] + stripRow.bottomIndent, kMaxRowHeight));
         const model::HeightUnitInfo& height = table.row(rowIndex).properties().height;
         const int32_t value = std::max(0, converter_.toLayoutUnits(height.value));
         switch (height.type) {
@@ -227,6 +245,7 @@ TableStrip TableStripBuilder::buildAt(const model::Table& table, int32_t left, i
         case model::HeightUnitType::Minimum: stripRow.height = std::max(natural, value); break;
         case model::HeightUnitType::Auto: stripRow.height = natural; break;
         }
+        stripRow.height = std::clamp(stripRow.height, 0, kMaxRowHeight);
     }
     for (const CellContent& content : contents) {
         const int32_t span = static_cast<int32_t>(model::verticalSpanCells(*content.cell).size());
@@ -239,12 +258,12 @@ TableStrip TableStripBuilder::buildAt(const model::Table& table, int32_t left, i
         TableStripRow& last = strip.rows[static_cast<size_t>(lastRow)];
         const int64_t needed = int64_t{strip.rows[static_cast<size_t>(content.row)].topIndent} + contentHeight(content.blocks) + last.bottomIndent;
         if (needed > available && !last.exactHeight)
-            last.height += static_cast<int32_t>(needed - available);
+            last.height = static_cast<int32_t>(std::min<int64_t>(int64_t{last.height} + needed - available, kMaxRowHeight));
     }
-    int32_t y = top;
+    int64_t y = top;
     for (TableStripRow& stripRow : strip.rows) {
-        stripRow.top = y;
-        y += stripRow.height;
+        stripRow.top = static_cast<int32_t>(y);
+        y = std::min(y + stripRow.height, kMaxTableBottom);
     }
 
     // Content into place, by vertical alignment, then shared out over the rows it spans.
@@ -271,6 +290,12 @@ TableStrip TableStripBuilder::buildAt(const model::Table& table, int32_t left, i
             while (rowIndex < lastRow && block.top >= strip.rows[static_cast<size_t>(rowIndex) + 1].top)
                 ++rowIndex;
             const model::TableCell* owner = group[static_cast<size_t>(rowIndex - content.row)];
+            std::vector<TableStripCell>& cells = strip.rows[static_cast<size_t>(rowIndex)].cells;
+            if (owner->rowIndex() != rowIndex || owner->indexInRow() >= static_cast<int32_t>(cells.size())) {
+                // A merge that skips rows: the content stays with the cell that holds it.
+                rowIndex = content.row;
+                owner = content.cell;
+            }
             strip.rows[static_cast<size_t>(rowIndex)].cells[static_cast<size_t>(owner->indexInRow())].blocks.push_back(std::move(block));
         }
     }

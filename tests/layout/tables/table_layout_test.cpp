@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -332,6 +334,51 @@ TEST(TableLayoutTest, ResetInsideATableGivesTheLayoutFromScratch)
     EXPECT_EQ(dumpLayoutText(formatter.layout(), doc.story()), dumpLayoutText(expected, doc.story()));
     EXPECT_EQ(TableDocument::cellRectangles(formatter.layout()), TableDocument::cellRectangles(expected));
     EXPECT_EQ(TableDocument::places(formatter.layout()), TableDocument::places(expected));
+}
+
+TEST(TableLayoutTest, AbsurdTablePropertiesStillLayEveryParagraphOut)
+{
+    TableDocument doc;
+    doc.fixture.write({u"a", u"b", u"c", u"d", u"e", u"f", u"after"});
+    Table& table = doc.makeTable(0, 3, 2);
+    constexpr int32_t kHuge = std::numeric_limits<int32_t>::max();
+    table.changeProperties([](TablePropertiesInfo& properties) {
+        properties.indent = twips(std::numeric_limits<int32_t>::min());
+        properties.use(TablePropertiesOptions::UseTableIndent);
+        properties.cellMargins = {twips(kHuge), twips(kHuge), twips(kHuge), twips(-kHuge)};
+        properties.cellSpacing = twips(-5);
+        properties.use(TablePropertiesOptions::UseCellSpacing);
+    });
+    TableDocument::changeRow(table, 0, [](TableRowPropertiesInfo& properties) {
+        properties.height = {model::HeightUnitType::Exact, kHuge};
+        properties.gridBefore = 500;
+        properties.use(model::TableRowPropertiesOptions::UseHeight);
+        properties.use(model::TableRowPropertiesOptions::UseGridBefore);
+    });
+    TableDocument::changeRow(table, 1, [](TableRowPropertiesInfo& properties) {
+        properties.height = {model::HeightUnitType::Minimum, kHuge};
+        properties.use(model::TableRowPropertiesOptions::UseHeight);
+    });
+    TableDocument::changeCell(table, 0, 1, [](TableCellPropertiesInfo& properties) {
+        properties.columnSpan = 1000;
+        properties.verticalMerging = model::MergingState::Continue; // continues nothing
+        properties.preferredWidth = twips(kHuge);
+    });
+    TableDocument::changeCell(table, 2, 0, [](TableCellPropertiesInfo& properties) {
+        properties.verticalMerging = model::MergingState::Restart; // in the last row
+        properties.borders[static_cast<size_t>(model::TableBorderEdge::Top)] = {model::BorderLineStyle::Single, 0, kHuge, 0, false, false};
+        properties.use(model::TableCellPropertiesOptions::UseTopBorder);
+    });
+
+    const DocumentLayout layout = doc.fixture.layOut();
+    std::vector<int32_t> paragraphs;
+    for (const RowPlace& place : TableDocument::places(layout)) {
+        if (paragraphs.empty() || paragraphs.back() != place.paragraph)
+            paragraphs.push_back(place.paragraph);
+    }
+    std::sort(paragraphs.begin(), paragraphs.end());
+    EXPECT_EQ(paragraphs, (std::vector<int32_t>{0, 1, 2, 3, 4, 5, 6}));
+    EXPECT_LE(layout.pages.size(), 10u);
 }
 
 } // namespace
