@@ -34,6 +34,18 @@ constexpr int32_t kMaxRowParts = 10000;
 
 } // namespace
 
+int32_t alignmentOffset(model::TableCellVerticalAlignment alignment, int32_t room) noexcept
+{
+    if (room <= 0)
+        return 0;
+    switch (alignment) {
+    case model::TableCellVerticalAlignment::Top: return 0;
+    case model::TableCellVerticalAlignment::Center: return room / 2;
+    case model::TableCellVerticalAlignment::Bottom: return room;
+    }
+    return 0;
+}
+
 int32_t TablePaginator::place(const TableStrip& strip, int32_t top)
 {
     const size_t rowCount = strip.rows.size();
@@ -70,10 +82,13 @@ int32_t TablePaginator::place(const TableStrip& strip, int32_t top)
                 const std::vector<CellContentBlock>& blocks = row.cells[cell].blocks;
                 if (from[cell] >= blocks.size())
                     continue;
-                const int32_t partTop = firstPart ? row.top : blocks[from[cell]].top - row.topIndent;
+                const CellContentBlock& first = blocks[from[cell]];
+                const int32_t partTop = firstPart ? row.top : first.top - row.topIndent;
                 while (to[cell] < blocks.size() && blocks[to[cell]].bottom - partTop <= textLimit)
                     ++to[cell];
-                firstLinesFit = firstLinesFit && to[cell] > from[cell];
+                // Content aligned lower in its cell may all go on in the next part; what matters is
+                // whether the cell's first line would fit at the part's top.
+                firstLinesFit = firstLinesFit && row.topIndent + first.bottom - first.top <= textLimit;
                 continues = continues || to[cell] < blocks.size();
             }
             const bool breakable = !row.exactHeight && firstLinesFit && continues && !(row.cantSplit && !emptyColumn);
@@ -125,7 +140,12 @@ void TablePaginator::placePart(const TableStripRow& row, const BlockCursor& from
         const std::vector<CellContentBlock>& blocks = row.cells[cellIndex].blocks;
         if (from[cellIndex] >= to[cellIndex])
             continue;
-        const int32_t dy = firstPart ? partTop - row.top : partTop + row.topIndent - blocks[from[cellIndex]].top;
+        int32_t dy = firstPart ? partTop - row.top : partTop + row.topIndent - blocks[from[cellIndex]].top;
+        if (!firstPart && from[cellIndex] == 0) {
+            // The cell's content begins in this part: it stands in the part as in its cell.
+            const int32_t content = blocks[to[cellIndex] - 1].bottom - blocks[0].top;
+            dy += alignmentOffset(row.cells[cellIndex].alignment, partHeight - row.topIndent - row.bottomIndent - content);
+        }
         for (size_t index = from[cellIndex]; index < to[cellIndex]; ++index) {
             for (const Row& source : blocks[index].rows)
                 moveRow(column.rows.emplace_back(source), 0, dy);

@@ -9,6 +9,9 @@ namespace velmo::layout {
 
 class PageController;
 
+/// How far down content goes in a cell with `room` more height than it needs.
+[[nodiscard]] int32_t alignmentOffset(model::TableCellVerticalAlignment alignment, int32_t room) noexcept;
+
 /// Cuts a table strip into column parts and places them through the page controller, row by row:
 /// - a row that fits goes below the one before;
 /// - a row that does not fit breaks inside its cells at the column's bottom, its cells going on at

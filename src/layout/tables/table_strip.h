@@ -2,6 +2,7 @@
 
 #include "layout/boxes/row.h"
 #include "layout/pages/document_layout.h"
+#include "model/tables/table_properties_info.h"
 
 #include <cstdint>
 #include <vector>
@@ -24,6 +25,8 @@ struct CellContentBlock {
 struct TableStripCell {
     TableCellArea area; // bounds: x and width only; the row gives the height
     std::vector<CellContentBlock> blocks;
+    /// Where the content stands in the cell, for a part of a broken row it begins in.
+    model::TableCellVerticalAlignment alignment = model::TableCellVerticalAlignment::Top;
 };
 
 /// One table row laid out as if the column had no bottom.

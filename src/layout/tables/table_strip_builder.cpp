@@ -1,6 +1,7 @@
 #include "layout/tables/table_strip_builder.h"
 
 #include "layout/tables/paragraph_layout_source.h"
+#include "layout/tables/table_paginator.h"
 #include "model/sections/document_model_unit_converter.h"
 #include "model/story/piece_table.h"
 #include "model/tables/table.h"
@@ -209,6 +210,8 @@ TableStrip TableStripBuilder::buildAt(const model::Table& table, int32_t left, i
             stripCell.area.bottom = borderLine(borders.bottom);
             stripCell.area.background = cellBackground(cell);
             stripCell.area.nestingLevel = depth;
+            if (cell.properties().uses(model::TableCellPropertiesOptions::UseVerticalAlignment))
+                stripCell.alignment = cell.properties().verticalAlignment;
 
             const int32_t topMargin = gap(model::actualCellMargin(cell, model::TableBorderEdge::Top), converter_);
             const int32_t bottomMargin = gap(model::actualCellMargin(cell, model::TableBorderEdge::Bottom), converter_);
@@ -276,14 +279,7 @@ TableStrip TableStripBuilder::buildAt(const model::Table& table, int32_t left, i
         const int32_t room = last.top + last.height - last.bottomIndent - textTop;
         const int32_t extra = std::max(0, room - contentHeight(content.blocks));
         int32_t dy = textTop;
-        const model::TableCellPropertiesInfo& properties = content.cell->properties();
-        if (properties.uses(model::TableCellPropertiesOptions::UseVerticalAlignment)) {
-            switch (properties.verticalAlignment) {
-            case model::TableCellVerticalAlignment::Top: break;
-            case model::TableCellVerticalAlignment::Center: dy += extra / 2; break;
-            case model::TableCellVerticalAlignment::Bottom: dy += extra; break;
-            }
-        }
+        dy += alignmentOffset(strip.rows[static_cast<size_t>(content.row)].cells[static_cast<size_t>(content.cell->indexInRow())].alignment, extra);
         for (CellContentBlock& block : content.blocks) {
             moveBlock(block, 0, dy);
             int32_t rowIndex = content.row;

@@ -256,6 +256,26 @@ TEST(TableLayoutTest, RowTallerThanAPageBreaksInsideItsCells)
                                           {2, 1000, 1000, 1000, 1000}, {2, 2000, 1000, 1000, 1000}}));
 }
 
+TEST(TableLayoutTest, BottomAlignedCellBesideARowBrokenAcrossPagesEndsAtTheRowsBottom)
+{
+    TableDocument doc;
+    std::u16string words;
+    for (int word = 0; word < 15; ++word)
+        words += u"aaaaaaaaa ";
+    doc.fixture.write({words, u"b", u"after"});
+    Table& table = doc.makeTable(0, 1, 2);
+    TableDocument::changeCell(table, 0, 1, [](TableCellPropertiesInfo& properties) {
+        properties.verticalAlignment = model::TableCellVerticalAlignment::Bottom;
+        properties.use(model::TableCellPropertiesOptions::UseVerticalAlignment);
+    });
+    const std::vector<RowPlace> rows = TableDocument::places(doc.fixture.layOut());
+    ASSERT_EQ(rows.size(), 17u);
+    EXPECT_EQ(rows[9], (RowPlace{1, 0, 1000, 2800})) << "the long cell fills the first page";
+    EXPECT_EQ(rows[14], (RowPlace{2, 0, 1000, 1800}));
+    EXPECT_EQ(rows[15], (RowPlace{2, 1, 2000, 1800})) << "beside the long cell's last line";
+    EXPECT_EQ(rows[16], (RowPlace{2, 2, 1000, 2000}));
+}
+
 TEST(TableLayoutTest, RowBelowOtherContentBreaksUnlessItMayNotThenMovesWhole)
 {
     struct Case {
