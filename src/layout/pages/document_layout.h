@@ -30,7 +30,7 @@ struct TableCellBorderLine {
 
 /// The part of a table cell that lies in one column: its rectangle (margins included), its
 /// borders and its background. A cell broken across columns has one part in each; a vertically
-/// merged cell one per row it spans.
+/// merged cell one over the rows it spans in the column.
 struct TableCellArea {
     model::Rectangle bounds;
     TableCellBorderLine left;

@@ -32,6 +32,24 @@ constexpr int32_t kMaxRowParts = 10000;
     return row.topIndent + content + row.bottomIndent;
 }
 
+/// How far back a merged cell's part looks for the part above it: past one row's cells.
+constexpr size_t kMergeLookBack = 256;
+
+/// The area of the cell above, in the same place, ending where `area`'s part begins; null when
+/// the column has none (the merge went on from the previous column).
+[[nodiscard]] TableCellArea* mergedAreaAbove(Column& column, const TableCellArea& area, int32_t top)
+{
+    std::vector<TableCellArea>& cells = column.tableCells;
+    const size_t stop = cells.size() > kMergeLookBack ? cells.size() - kMergeLookBack : 0;
+    for (size_t index = cells.size(); index > stop; --index) {
+        TableCellArea& candidate = cells[index - 1];
+        if (candidate.nestingLevel == area.nestingLevel && candidate.bounds.x == area.bounds.x
+            && candidate.bounds.width == area.bounds.width && candidate.bounds.y + candidate.bounds.height == top)
+            return &candidate;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 int32_t alignmentOffset(model::TableCellVerticalAlignment alignment, int32_t room) noexcept
@@ -132,6 +150,13 @@ void TablePaginator::placePart(const TableStripRow& row, const BlockCursor& from
 {
     Column& column = pages_.tableColumn();
     for (const TableStripCell& cell : row.cells) {
+        if (firstPart && cell.continuesMerge) {
+            if (TableCellArea* above = mergedAreaAbove(column, cell.area, partTop)) {
+                above->bounds.height = partTop + partHeight - above->bounds.y;
+                above->bottom = cell.area.bottom;
+                continue;
+            }
+        }
         TableCellArea& area = column.tableCells.emplace_back(cell.area);
         area.bounds.y = partTop;
         area.bounds.height = partHeight;

@@ -27,6 +27,9 @@ struct TableStripCell {
     std::vector<CellContentBlock> blocks;
     /// Where the content stands in the cell, for a part of a broken row it begins in.
     model::TableCellVerticalAlignment alignment = model::TableCellVerticalAlignment::Top;
+    /// The cell goes on with the vertical merge of the cell above: one rectangle with it where the
+    /// two stand in the same column.
+    bool continuesMerge = false;
 };
 
 /// One table row laid out as if the column had no bottom.

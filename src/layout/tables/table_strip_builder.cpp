@@ -219,8 +219,10 @@ TableStrip TableStripBuilder::buildAt(const model::Table& table, int32_t left, i
             stripRow.bottomIndent = std::max(stripRow.bottomIndent, bottomMargin + (row.isLastRowInTable() ? stripCell.area.bottom.width : 0));
 
             const std::vector<const model::TableCell*> group = model::verticalSpanCells(cell);
-            if (group.front() != &cell)
+            if (group.front() != &cell) {
+                stripCell.continuesMerge = true;
                 continue; // the merge's first cell holds the content
+            }
             const int32_t textLeft = cellLeft + gap(model::actualCellMargin(cell, model::TableBorderEdge::Left), converter_);
             const int32_t textRight = std::max(textLeft + 1, cellRight - gap(model::actualCellMargin(cell, model::TableBorderEdge::Right), converter_));
             CellContent& content = contents.emplace_back();

@@ -206,8 +206,8 @@ TEST(TableLayoutTest, VerticallyMergedCellSpansItsRowsAndTheLastOneGrows)
                                                                     {1, 4, 1000, 2000}}))
         << "the continuation cell's paragraph is not laid out; the second row takes what the merged text needs";
     EXPECT_EQ(TableDocument::cellRectangles(layout), (std::vector<std::vector<int32_t>>{
-                                          {1, 1000, 1000, 1000, 200}, {1, 2000, 1000, 1000, 200},
-                                          {1, 1000, 1200, 1000, 800}, {1, 2000, 1200, 1000, 800}}));
+                                          {1, 1000, 1000, 1000, 1000}, {1, 2000, 1000, 1000, 200}, {1, 2000, 1200, 1000, 800}}))
+        << "the merged cell is one rectangle over both rows";
 }
 
 TEST(TableLayoutTest, TableBreaksAcrossPagesWithItsHeaderRowRepeated)
