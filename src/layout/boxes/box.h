@@ -56,6 +56,7 @@ struct Box {
     int32_t fontIndex = 0;  // the measurer's font of the box's run (the script font when raised or lowered)
     int32_t leaderCount = -1; // tab boxes: how many leader characters fill it; -1 without a leader
     model::TabLeaderType leader = model::TabLeaderType::None; // tab boxes: the leader of the tab stop
+    int32_t noteNumber = 0; // note references: the number shown
 };
 
 } // namespace velmo::layout

@@ -8,6 +8,12 @@ const ParagraphBoxCollection* ParagraphBoxCache::find(ParagraphIndex paragraphIn
     return found == collections_.end() ? nullptr : found->second.get();
 }
 
+ParagraphBoxCollection* ParagraphBoxCache::find(ParagraphIndex paragraphIndex) noexcept
+{
+    const auto found = collections_.find(paragraphIndex);
+    return found == collections_.end() ? nullptr : found->second.get();
+}
+
 const ParagraphBoxCollection& ParagraphBoxCache::store(std::unique_ptr<ParagraphBoxCollection> collection)
 {
     auto& slot = collections_[collection->paragraphIndex];

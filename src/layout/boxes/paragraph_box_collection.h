@@ -2,6 +2,7 @@
 
 #include "core/positions.h"
 #include "layout/boxes/box.h"
+#include "layout/formatter/note_reference_text.h"
 #include "model/numbering/list_level.h"
 
 #include <cstdint>
@@ -35,6 +36,8 @@ struct ParagraphBoxCollection {
     std::vector<uint16_t> runRowFlags; // per run: the RowProcessingFlag bits 0-4 it gives a row
     std::vector<Box> boxes;         // ends with the paragraph or section mark box
     std::optional<NumberingListMarker> numberingListMarker;
+    NoteNumbers noteNumbers;     // the note numbers the paragraph's references were measured from
+    NoteNumbers nextNoteNumbers; // those after its references
     bool inTableCell = false;
 
     /// Where `position` lies in `text`.
@@ -47,6 +50,20 @@ struct ParagraphBoxCollection {
     {
         const int32_t start = textIndex(box.startPos);
         return std::u16string_view(text).substr(static_cast<size_t>(start), static_cast<size_t>(textIndex(box.endPos) - start + 1));
+    }
+    /// Runs before the paragraph were inserted or removed: its boxes now start at `firstRun`.
+    void rebaseRuns(RunIndex firstRun) noexcept
+    {
+        const int32_t shift = firstRun.value() - firstRunIndex.value();
+        const auto rebase = [&](Box& box) {
+            box.startPos.runIndex = RunIndex(box.startPos.runIndex.value() + shift);
+            box.endPos.runIndex = RunIndex(box.endPos.runIndex.value() + shift);
+        };
+        for (Box& box : boxes)
+            rebase(box);
+        if (numberingListMarker)
+            rebase(numberingListMarker->box);
+        firstRunIndex = firstRun;
     }
     [[nodiscard]] uint16_t rowFlagsOf(const Box& box) const noexcept
     {

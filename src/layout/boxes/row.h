@@ -41,12 +41,24 @@ struct ExtendedBox {
     uint8_t style = 0; // the underline or strike-out type of the model, for drawing double and dotted lines
 };
 
+/// A part of a row beside floating objects: the boxes from `firstBox` up to the next part's first
+/// box, laid within left..right (right not included).
+struct RowPart {
+    int32_t firstBox = 0;
+    int32_t left = 0;
+    int32_t right = 0;
+    friend bool operator==(const RowPart&, const RowPart&) = default;
+};
+
 /// One line of a paragraph: its boxes in visual order and what the final pass adds.
 struct Row {
     model::Rectangle bounds;
     std::vector<Box> boxes;
     std::vector<ExtendedBox> extendedBoxes;
     std::optional<Box> numberingListBox;
+    /// The row's parts when floating objects or frames narrow or split it; empty when the row is
+    /// one part, its whole width.
+    std::vector<RowPart> innerBoxRanges;
     ParagraphIndex paragraphIndex;
     int32_t spaceBefore = 0;
     int32_t baseLineOffset = 0; // row top to baseline

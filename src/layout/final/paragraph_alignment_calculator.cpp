@@ -84,6 +84,10 @@ int32_t ParagraphAlignmentCalculatorBase::naturalWidth(std::span<const Box> boxe
 
 void ParagraphAlignmentCalculatorBase::alignRow(Row& row) const
 {
+    if (!row.innerBoxRanges.empty()) {
+        alignParts(row);
+        return;
+    }
     std::span<Box> boxes(row.boxes);
     const bool endsWithFillingMark = !boxes.empty() && isFillingEndMark(boxes.back().kind);
     if (endsWithFillingMark)
@@ -103,6 +107,29 @@ void ParagraphAlignmentCalculatorBase::alignRow(Row& row) const
         Box& mark = row.boxes.back();
         mark.bounds.x = std::min(span.right, previousRight);
         mark.bounds.width = std::max(1, clampToInt32(std::abs(int64_t{span.right} - previousRight)));
+    }
+    if (row.numberingListBox && !row.boxes.empty())
+        row.numberingListBox->bounds.x = row.boxes.front().bounds.x - row.numberingListBox->bounds.width;
+}
+
+void ParagraphAlignmentCalculatorBase::alignParts(Row& row) const
+{
+    const auto& parts = row.innerBoxRanges;
+    const auto boxCount = static_cast<int32_t>(row.boxes.size());
+    for (size_t index = 0; index < parts.size(); ++index) {
+        const RowPart& part = parts[index];
+        const int32_t first = std::clamp(part.firstBox, 0, boxCount);
+        const int32_t end = index + 1 < parts.size() ? std::clamp(parts[index + 1].firstBox, first, boxCount) : boxCount;
+        const bool last = index + 1 == parts.size();
+        // Each part is aligned within its own bounds; only the last one ends the paragraph.
+        RowSpan span;
+        span.left = part.left;
+        span.right = part.right;
+        span.start = index == 0 ? std::max(part.left, clampToInt32(int64_t{row.bounds.x} + row.textOffset)) : part.left;
+        span.boxes = std::span<Box>(row.boxes).subspan(static_cast<size_t>(first), static_cast<size_t>(end - first));
+        span.lastVisibleIndex = lastVisibleBoxIndex(span.boxes);
+        span.endsParagraph = last && endsParagraph(row.boxes);
+        align(span);
     }
     if (row.numberingListBox && !row.boxes.empty())
         row.numberingListBox->bounds.x = row.boxes.front().bounds.x - row.numberingListBox->bounds.width;

@@ -45,6 +45,8 @@ protected:
     /// Sum of the boxes' widths, space boxes at their measured width.
     [[nodiscard]] static int32_t naturalWidth(std::span<const Box> boxes) noexcept;
 
+    /// Aligns each part of a row beside floating objects within its own bounds.
+    void alignParts(Row& row) const;
     virtual void align(const RowSpan& span) const = 0;
     /// Where an end mark alone on its row begins.
     [[nodiscard]] virtual int32_t loneEndMarkPosition(int32_t left, int32_t right) const noexcept = 0;

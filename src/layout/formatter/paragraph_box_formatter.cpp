@@ -1,6 +1,7 @@
 #include "layout/formatter/paragraph_box_formatter.h"
 
 #include "layout/fonts/font_measurer.h"
+#include "layout/formatter/floating_object_anchor_observer.h"
 #include "layout/formatter/layout_characters.h"
 #include "layout/formatter/text_fitting.h"
 #include "layout/hyphenation/hyphenation_service.h"
@@ -27,8 +28,13 @@ void ParagraphBoxFormatter::beginParagraph(const ParagraphBoxCollection& collect
 FormattingProcess ParagraphBoxFormatter::formatNextRow()
 {
     rowEnded_ = false;
-    while (!rowEnded_ && state_ != State::Final)
+    rowStart_ = Mark{boxIndex_, textIndex_, 0};
+    rowStartState_ = state_;
+    while (!rowEnded_ && state_ != State::Final) {
         step();
+        if (!rowEnded_ && rows_.textAreasChanged())
+            restartRow();
+    }
     return state_ == State::Final ? FormattingProcess::Finish : FormattingProcess::Continue;
 }
 
@@ -160,8 +166,13 @@ void ParagraphBoxFormatter::step()
         return;
     }
     if (boxClass == BoxClass::Anchor) {
-        // The object is placed apart from the rows; its anchor takes no room and changes nothing.
+        // The object is placed apart from the rows; its anchor takes no room.
         addRemainder(box, 0);
+        if (!anchorObserver_)
+            return;
+        const Row& row = rows_.currentRow();
+        if (anchorObserver_->anchorReached(box, row.boxes.back().bounds.x, row.bounds.y) && rows_.canRestartRow())
+            restartRow();
         return;
     }
     enterState(nextState(boxClass));
@@ -189,6 +200,10 @@ void ParagraphBoxFormatter::processBox(const Box& box)
         }
         const bool afterTabs = state_ == State::RowWithTextOnlyAfterFirstLeadingTab;
         rollbackToStartOfWord();
+        if (rows_.moveToNextArea()) {
+            state_ = State::RowEmpty;
+            return;
+        }
         if (tryHyphenate())
             return;
         state_ = afterTabs ? State::RowTextSplitAfterFirstLeadingTab : State::RowTextSplit;
@@ -210,6 +225,10 @@ void ParagraphBoxFormatter::processBox(const Box& box)
     case State::RowWithInlineObjectOnly: {
         const int32_t width = remainderWidth(box);
         const bool fits = rows_.canFitBox(width);
+        if (!fits && rows_.moveToNextArea()) {
+            state_ = State::RowEmpty;
+            return;
+        }
         addRemainder(box, width);
         // An object wider than the row stands alone on it (with the paragraph mark, if next).
         if (!fits && classify(collection_->boxes[static_cast<size_t>(boxIndex_)]) != BoxClass::Mark) {
@@ -305,6 +324,11 @@ void ParagraphBoxFormatter::addTab(const Box& box, bool leading)
 void ParagraphBoxFormatter::wrapLine()
 {
     rollbackToStartOfWord();
+    if (rows_.moveToNextArea()) {
+        // The word goes on beside the object or frame that stopped it.
+        state_ = rowHasContent() ? State::RowSpaces : State::RowEmpty;
+        return;
+    }
     if (!rowHasContent()) {
         // Nothing before the word: it must be cut, not moved.
         state_ = State::RowTextSplit;
@@ -332,6 +356,8 @@ void ParagraphBoxFormatter::splitBox(const Box& box)
     const std::u16string_view rest =
         std::u16string_view(collection_->text).substr(static_cast<size_t>(textIndex_), static_cast<size_t>(boxEnd(box) - textIndex_ + 1));
     int32_t fitting = fittingPrefixLength(measurer_, box.fontIndex, rest, rows_.maxBoxWidth());
+    if (fitting == 0 && rows_.moveToNextArea())
+        return;
     if (fitting == 0 && rowHasContent()) {
         // Nothing fits after what the row holds: the rest goes on the next row.
         endRow();
@@ -463,6 +489,15 @@ void ParagraphBoxFormatter::endRow()
     rows_.endRow();
     rowEnded_ = true;
     wordStart_ = Mark{boxIndex_, textIndex_, 0};
+}
+
+void ParagraphBoxFormatter::restartRow()
+{
+    rows_.restartRow();
+    boxIndex_ = rowStart_.boxIndex;
+    textIndex_ = rowStart_.textIndex;
+    wordStart_ = rowStart_;
+    state_ = rowStartState_;
 }
 
 void ParagraphBoxFormatter::rollbackToStartOfWord()

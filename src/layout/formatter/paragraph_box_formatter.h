@@ -7,6 +7,7 @@
 
 namespace velmo::layout {
 
+class IFloatingObjectAnchorObserver;
 class IFontMeasurer;
 class IHyphenationService;
 
@@ -55,6 +56,9 @@ public:
     {
     }
 
+    /// Told of each floating-object anchor the rows pass; the observer outlives its use here. None
+    /// by default: anchors then only take their place (no room) in the rows.
+    void setAnchorObserver(IFloatingObjectAnchorObserver* observer) noexcept { anchorObserver_ = observer; }
     /// Starts `collection`'s paragraph; the collection outlives its formatting.
     void beginParagraph(const ParagraphBoxCollection& collection, const ParagraphLayoutSettings& settings);
     /// Runs until a row is finished (Continue) or the paragraph is done (Finish).
@@ -84,6 +88,8 @@ private:
     void addPart(const Box& box, int32_t length);
     void endRow();
     void rollbackToStartOfWord();
+    /// Lays the row again from its start, in the text areas of its taller band.
+    void restartRow();
     [[nodiscard]] bool rowHasContent() const noexcept;
     [[nodiscard]] int32_t boxStart(const Box& box) const noexcept { return collection_->textIndex(box.startPos); }
     [[nodiscard]] int32_t boxEnd(const Box& box) const noexcept { return collection_->textIndex(box.endPos); }
@@ -96,11 +102,14 @@ private:
     RowsController& rows_;
     const IFontMeasurer& measurer_;
     const IHyphenationService* hyphenation_;
+    IFloatingObjectAnchorObserver* anchorObserver_ = nullptr;
     const ParagraphBoxCollection* collection_ = nullptr;
     ParagraphBoxFormatterState state_ = ParagraphBoxFormatterState::Final;
     int32_t boxIndex_ = 0;  // the box at the iterator
     int32_t textIndex_ = 0; // the iterator: where the rest of that box starts in the paragraph's text
     Mark wordStart_;
+    Mark rowStart_;                                  // where the current row began
+    ParagraphBoxFormatterState rowStartState_ = ParagraphBoxFormatterState::Final;
     bool hyphenate_ = false;
     bool rowEnded_ = false;
 };

@@ -3,6 +3,7 @@
 #include "layout/boxes/row.h"
 #include "layout/fonts/font_measurer.h"
 #include "layout/formatter/layout_characters.h"
+#include "layout/formatter/note_reference_text.h"
 #include "model/document_model.h"
 #include "model/fields/field.h"
 #include "model/fields/field_collection.h"
@@ -82,13 +83,14 @@ int32_t ParagraphCharacterFormatter::measure(int32_t fontIndex, std::u16string_v
     return measurer_.textWidth(fontIndex, text);
 }
 
-std::unique_ptr<ParagraphBoxCollection> ParagraphCharacterFormatter::format(ParagraphIndex paragraphIndex) const
+std::unique_ptr<ParagraphBoxCollection> ParagraphCharacterFormatter::format(ParagraphIndex paragraphIndex, NoteNumbers noteNumbers) const
 {
     const model::Paragraph& paragraph = pieceTable_.paragraph(paragraphIndex);
     auto collection = std::make_unique<ParagraphBoxCollection>();
     collection->paragraphIndex = paragraphIndex;
     collection->firstRunIndex = paragraph.firstRunIndex();
     collection->inTableCell = pieceTable_.tableCellsManager().isInCell(paragraphIndex);
+    collection->noteNumbers = collection->nextNoteNumbers = noteNumbers;
     const RunIndex lastRunIndex = paragraph.lastRunIndex();
     const int32_t runCount = lastRunIndex.value() - collection->firstRunIndex.value() + 1;
     collection->text.reserve(static_cast<size_t>(paragraph.length()));
@@ -112,11 +114,16 @@ std::unique_ptr<ParagraphBoxCollection> ParagraphCharacterFormatter::format(Para
         if (isRunVisible(runIndex))
             addRunBoxes(*collection, RunPlace{runIndex, start}, end);
     }
+    // A paragraph hidden whole, its mark included, shows nothing at all.
+    if (scratch_.size() == 1 && pieceTable_.mergedCharacterFormatting(lastRunIndex).hidden()) {
+        scratch_.clear();
+        collection->numberingListMarker.reset();
+    }
     collection->boxes.assign(scratch_.begin(), scratch_.end());
     return collection;
 }
 
-void ParagraphCharacterFormatter::addRunBoxes(const ParagraphBoxCollection& collection, RunPlace place, int32_t end) const
+void ParagraphCharacterFormatter::addRunBoxes(ParagraphBoxCollection& collection, RunPlace place, int32_t end) const
 {
     const RunIndex runIndex = place.runIndex;
     const int32_t start = place.start;
@@ -149,10 +156,17 @@ void ParagraphCharacterFormatter::addRunBoxes(const ParagraphBoxCollection& coll
         addBox(place, BoxKind::Separator, start, end - 1, fontIndex, measure(fontIndex, text), font.lineSpacing);
         return;
     case model::RunKind::LayoutDependentText:
-    case model::RunKind::FootNote:
-    case model::RunKind::EndNote:
         addBox(place, BoxKind::LayoutDependentText, start, end - 1, fontIndex, measure(fontIndex, text), font.lineSpacing);
         return;
+    case model::RunKind::FootNote:
+    case model::RunKind::EndNote: {
+        int32_t& next = run.kind() == model::RunKind::FootNote ? collection.nextNoteNumbers.footNote : collection.nextNoteNumbers.endNote;
+        const int32_t number = next++;
+        addBox(place, BoxKind::LayoutDependentText, start, end - 1, fontIndex, measure(fontIndex, noteReferenceText(pieceTable_, runIndex, number)),
+               font.lineSpacing);
+        scratch_.back().noteNumber = number;
+        return;
+    }
     case model::RunKind::FieldCodeStart:
     case model::RunKind::FieldCodeEnd:
         addTextBoxes(collection, place, end, fontIndex, BoxKind::SpecialText);

@@ -34,7 +34,8 @@ public:
     {
     }
 
-    [[nodiscard]] std::unique_ptr<ParagraphBoxCollection> format(ParagraphIndex paragraphIndex) const;
+    /// The paragraph's boxes; its note references show the numbers from `noteNumbers` on.
+    [[nodiscard]] std::unique_ptr<ParagraphBoxCollection> format(ParagraphIndex paragraphIndex, NoteNumbers noteNumbers = {}) const;
 
     /// The measurer's font of a run's effective character formatting (the smaller script font
     /// when the run is raised or lowered).
@@ -50,7 +51,7 @@ private:
         RunIndex runIndex;
         int32_t start;
     };
-    void addRunBoxes(const ParagraphBoxCollection& collection, RunPlace run, int32_t end) const;
+    void addRunBoxes(ParagraphBoxCollection& collection, RunPlace run, int32_t end) const;
     void addTextBoxes(const ParagraphBoxCollection& collection, RunPlace run, int32_t end, int32_t fontIndex, BoxKind textKind) const;
     void addBox(RunPlace run, BoxKind kind, int32_t start, int32_t end, int32_t fontIndex, int32_t width, int32_t height) const;
     void addNumberingListMarker(ParagraphBoxCollection& collection, ParagraphIndex paragraphIndex) const;

@@ -15,6 +15,10 @@ namespace {
 
 [[nodiscard]] int32_t right(const Box& box) noexcept { return box.bounds.x + box.bounds.width; }
 
+// A row that finds no text area moves down one unit at a time; this bounds the search even when
+// the column has no bottom to speak of.
+constexpr int32_t kMaxRowMoveSteps = 1 << 16;
+
 /// Boxes whose right edge an aligned tab lines up: not white space, not a mark ending the line.
 [[nodiscard]] bool alignsOnTab(const Box& box) noexcept
 {
@@ -57,14 +61,21 @@ void RowsController::beginParagraph(const ParagraphBoxCollection& collection, co
     hostColumnLeft_ = host_.columnLeft();
     hostColumnRight_ = host_.columnRight();
 
+    minBandHeight_ = 0;
+    rowRestarts_ = 0;
     initRow(firstRowIndent_);
     // The gap between two paragraphs is the larger of the two spacings, not their sum.
     const int32_t previousAfter = previousSpacingAfterRecorded_ ? previousSpacingAfter_ : 0;
     row_.spaceBefore = std::max(0, settings.spacingBefore - previousAfter);
     row_.set(RowProcessingFlag::FirstParagraphRow);
+    placeRowInTextAreas();
 }
 
-void RowsController::resetSpacingBefore() noexcept { row_.spaceBefore = 0; }
+void RowsController::resetSpacingBefore()
+{
+    row_.spaceBefore = 0;
+    placeRowInTextAreas();
+}
 
 void RowsController::endParagraph()
 {
@@ -92,6 +103,8 @@ void RowsController::initRow(int32_t indent)
     row_.bounds.y = currentY_;
     row_.bounds.width = paragraphRight_ - row_.bounds.x;
     x_ = contentStartX_ = row_.bounds.x;
+    areaRight_ = paragraphRight_;
+    textAreasChanged_ = false;
     suppressOverflow_ = false;
     maxAscentAndFree_ = maxDescent_ = maxPictureHeight_ = 0;
     rowHeight_ = lineSpacing_->defaultRowHeight();
@@ -102,6 +115,77 @@ void RowsController::initRow(int32_t indent)
     const bool counted = !formatting_.suppressLineNumbers() && !inTableCell_;
     const bool shown = counted && lineNumberStep_ > 0 && lineNumber_ % lineNumberStep_ == 0;
     row_.lineNumber = shown ? lineNumber_ : -lineNumber_;
+}
+
+void RowsController::findTextAreas(int32_t top, int32_t height, std::vector<TextArea>& areas) const
+{
+    // The text stands below the row's spacing before.
+    const auto textTop = static_cast<int32_t>(std::min<int64_t>(int64_t{top} + row_.spaceBefore, INT32_MAX));
+    textAreasSource_->textAreas(row_.bounds.x, paragraphRight_, textTop, height, areas);
+}
+
+void RowsController::placeRowInTextAreas()
+{
+    if (!textAreasSource_ || !row_.boxes.empty())
+        return;
+    row_.innerBoxRanges.clear();
+    findTextAreas(currentY_, bandHeight(), areas_);
+    if (areas_.empty()) {
+        const int32_t bottom = textAreasSource_->columnBottom();
+        int32_t y = currentY_;
+        for (int32_t step = 0; areas_.empty() && y <= bottom && step < kMaxRowMoveSteps; ++step) {
+            ++y;
+            findTextAreas(y, bandHeight(), areas_);
+        }
+        currentY_ = row_.bounds.y = y;
+        // Past the column's bottom the row keeps its whole width; the column's fit test moves it on.
+        if (areas_.empty())
+            areas_.push_back({row_.bounds.x, std::max(paragraphRight_, row_.bounds.x + 1)});
+    }
+    minBandHeight_ = bandHeight();
+    const TextArea& first = areas_.front();
+    if (areas_.size() > 1 || first.left != row_.bounds.x || first.right != paragraphRight_)
+        row_.innerBoxRanges.push_back({0, first.left, first.right});
+    enterArea(0);
+}
+
+void RowsController::enterArea(size_t index)
+{
+    areaIndex_ = index;
+    const TextArea& area = areas_[index];
+    areaRight_ = area.right;
+    x_ = area.left;
+    if (index == 0) {
+        contentStartX_ = x_;
+        row_.textOffset = x_ - row_.bounds.x;
+    }
+}
+
+bool RowsController::moveToNextArea()
+{
+    if (!textAreasSource_ || areaIndex_ + 1 >= areas_.size())
+        return false;
+    while (tabs_.hasAlignedTab())
+        expandLastAlignedTab();
+    enterArea(areaIndex_ + 1);
+    const TextArea& area = areas_[areaIndex_];
+    row_.innerBoxRanges.push_back({boxCount(), area.left, area.right});
+    suppressOverflow_ = false;
+    return true;
+}
+
+void RowsController::restartRow()
+{
+    const int32_t indent = row_.bounds.x - paragraphLeft_;
+    const int32_t spaceBefore = row_.spaceBefore;
+    const bool firstRow = row_.has(RowProcessingFlag::FirstParagraphRow);
+    minBandHeight_ = std::max(minBandHeight_, rowHeight_);
+    ++rowRestarts_;
+    initRow(indent);
+    row_.spaceBefore = spaceBefore;
+    if (firstRow)
+        row_.set(RowProcessingFlag::FirstParagraphRow);
+    placeRowInTextAreas();
 }
 
 int32_t RowsController::maxBoxWidth() const noexcept
@@ -121,6 +205,7 @@ void RowsController::updateRowHeight(const Box& box)
         maxPictureHeight_ = std::max(maxPictureHeight_, box.bounds.height);
         rowHeight_ = lineSpacing_->calcRowHeightFromInlineObject(rowHeight_, maxPictureHeight_, maxDescent_);
         heightRunIndex_ = -1;
+        checkTextAreas();
         return;
     }
     // Once per run: every box of a run has the run's fonts.
@@ -133,6 +218,19 @@ void RowsController::updateRowHeight(const Box& box)
     maxAscentAndFree_ = std::max(maxAscentAndFree_, font.ascentAndFree());
     maxDescent_ = std::max(maxDescent_, font.descent);
     rowHeight_ = lineSpacing_->calcRowHeight(rowHeight_, maxAscentAndFree_ + maxDescent_);
+    checkTextAreas();
+}
+
+void RowsController::checkTextAreas()
+{
+    // Only a band taller than the one the areas were found for can change them.
+    if (!textAreasSource_ || textAreasChanged_ || !canRestartRow() || rowHeight_ <= minBandHeight_ || areas_.empty())
+        return;
+    findTextAreas(currentY_, rowHeight_, scratchAreas_);
+    if (scratchAreas_ != areas_)
+        textAreasChanged_ = true;
+    else
+        minBandHeight_ = rowHeight_;
 }
 
 void RowsController::recomputeRowHeight()
@@ -287,7 +385,7 @@ void RowsController::addNumberingListBox()
         return;
     const NumberingListMarker& marker = *collection_->numberingListMarker;
     Box box = marker.box;
-    const int32_t start = row_.bounds.x;
+    const int32_t start = contentStartX_;
     const int32_t textWidth = box.bounds.width;
     switch (marker.alignment) {
     case model::ListNumberAlignment::Left: box.bounds.x = start; break;
@@ -324,11 +422,29 @@ void RowsController::rollbackTo(int32_t count)
     if (suppressOverflow_ && suppressedFromBox_ >= count)
         suppressOverflow_ = false;
     x_ = row_.boxes.empty() ? contentStartX_ : right(row_.boxes.back());
+    if (row_.innerBoxRanges.size() > 1)
+        rollbackTextAreas();
     // Bits 0-4 come from the boxes that stay.
     row_.processingFlags &= static_cast<uint16_t>(~0x1Fu);
     for (const Box& box : row_.boxes)
         row_.processingFlags |= collection_->rowFlagsOf(box);
     recomputeRowHeight();
+}
+
+void RowsController::rollbackTextAreas()
+{
+    auto& parts = row_.innerBoxRanges;
+    while (parts.size() > 1 && parts.back().firstBox > boxCount())
+        parts.pop_back();
+    const RowPart& part = parts.back();
+    for (size_t index = 0; index < areas_.size(); ++index) {
+        if (areas_[index].left == part.left)
+            areaIndex_ = index;
+    }
+    areaRight_ = part.right;
+    // A part the rollback emptied starts at its area's left.
+    if (parts.size() > 1 && part.firstBox == boxCount())
+        x_ = part.left;
 }
 
 bool RowsController::tryToRemoveLastTabBox()
@@ -380,7 +496,10 @@ void RowsController::endRow()
     followColumn();
     if (!formatting_.suppressLineNumbers() && !inTableCell_)
         ++lineNumber_;
+    minBandHeight_ = 0;
+    rowRestarts_ = 0;
     initRow(0);
+    placeRowInTextAreas();
 }
 
 bool RowsController::appendToPreviousRow(const Box& sectionMark)
@@ -420,6 +539,7 @@ void RowsController::startNextPage()
     host_.startNextPage();
     currentY_ = row_.bounds.y = host_.columnTop();
     followColumn();
+    placeRowInTextAreas();
 }
 
 void RowsController::startNextColumn()
@@ -427,6 +547,7 @@ void RowsController::startNextColumn()
     host_.startNextColumn();
     currentY_ = row_.bounds.y = host_.columnTop();
     followColumn();
+    placeRowInTextAreas();
 }
 
 } // namespace velmo::layout

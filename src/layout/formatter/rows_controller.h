@@ -3,13 +3,16 @@
 #include "layout/boxes/paragraph_box_collection.h"
 #include "layout/boxes/row.h"
 #include "layout/formatter/tabs_controller.h"
+#include "layout/formatter/text_areas_source.h"
 #include "layout/spacing/line_spacing_calculator.h"
 #include "model/formatting/paragraph_formatting_info.h"
 #include "model/formatting/tab_formatting_info.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace velmo::model {
 class DocumentModelUnitToLayoutUnitConverter;
@@ -54,7 +57,7 @@ public:
     /// Adds the spacing after to the paragraph's last row.
     void endParagraph();
     /// A paragraph that opens with a page or column break keeps no spacing before.
-    void resetSpacingBefore() noexcept;
+    void resetSpacingBefore();
     /// Line numbers start at `start` and show on every `step`-th row (none for a step of 0).
     void setLineNumbering(int32_t start, int32_t step) noexcept
     {
@@ -83,6 +86,19 @@ public:
         previousSpacingAfter_ = continuation.previousSpacingAfter;
         previousSpacingAfterRecorded_ = continuation.previousSpacingAfterRecorded;
     }
+    /// Floating objects and frames the rows flow around; the source outlives its use here. Without
+    /// one (the default) every row is one part, the whole row.
+    void setTextAreasSource(const ITextAreasSource* source) noexcept { textAreasSource_ = source; }
+    /// Continues the current row in its next text area, after an object or a frame; false when
+    /// the row has no area left.
+    [[nodiscard]] bool moveToNextArea();
+    /// Whether the row grew taller than the band its text areas were found for and the areas
+    /// there differ: the row must be laid again from its start (restartRow).
+    [[nodiscard]] bool textAreasChanged() const noexcept { return textAreasChanged_; }
+    /// Empties the current row and finds its text areas again, over the taller band.
+    void restartRow();
+    /// Whether the current row may still be laid again: a few times at most.
+    [[nodiscard]] bool canRestartRow() const noexcept { return rowRestarts_ < kMaxRowRestarts; }
 
     [[nodiscard]] const Row& currentRow() const noexcept { return row_; }
     [[nodiscard]] int32_t boxCount() const noexcept { return static_cast<int32_t>(row_.boxes.size()); }
@@ -114,10 +130,27 @@ public:
     void startNextColumn();
 
 private:
-    [[nodiscard]] int64_t effectiveRight() const noexcept { return suppressOverflow_ ? overflowRight_ : paragraphRight_; }
+    static constexpr int32_t kMaxRowRestarts = 4;
+
+    /// Where boxes must end: the current area's right, or past it up to the paper's edge after a
+    /// tab stop beyond the right indent when that area reaches the indent.
+    [[nodiscard]] int64_t effectiveRight() const noexcept
+    {
+        return suppressOverflow_ && areaRight_ == paragraphRight_ ? overflowRight_ : areaRight_;
+    }
     void initRow(int32_t indent);
     /// Moves the paragraph's frame to the column the host now fills, when that changed.
     void followColumn();
+    /// Finds the row's text areas; with none, moves the row down until some appear.
+    void placeRowInTextAreas();
+    void findTextAreas(int32_t top, int32_t height, std::vector<TextArea>& areas) const;
+    /// At least one unit, so that a row starting inside an object finds it before its first box.
+    [[nodiscard]] int32_t bandHeight() const noexcept { return std::max({rowHeight_, minBandHeight_, 1}); }
+    void enterArea(size_t index);
+    /// Flags the areas as changed when the row outgrew their band and the taller band differs.
+    void checkTextAreas();
+    /// Drops the parts a rollback emptied and returns to the area of the last part kept.
+    void rollbackTextAreas();
     void updateRowHeight(const Box& box);
     void recomputeRowHeight();
     void expandLastAlignedTab();
@@ -156,6 +189,14 @@ private:
     int32_t previousSpacingAfter_ = 0;
     bool previousSpacingAfterRecorded_ = false;
     bool paragraphHasRow_ = false;
+    const ITextAreasSource* textAreasSource_ = nullptr;
+    std::vector<TextArea> areas_;        // the current row's text areas, when a source gives any
+    std::vector<TextArea> scratchAreas_; // the areas of a taller band, to compare with
+    size_t areaIndex_ = 0;
+    int32_t areaRight_ = 0;              // the current area's right: the paragraph's right without areas
+    int32_t minBandHeight_ = 0;          // the band height the row's areas were found for
+    int32_t rowRestarts_ = 0;
+    bool textAreasChanged_ = false;
     std::u16string decimalSeparator_ = u".";
     std::u16string groupSeparator_ = u",";
 };

@@ -44,11 +44,32 @@ DocumentFormatter::DocumentFormatter(const model::DocumentModel& document, IFont
 
 DocumentFormatter::~DocumentFormatter() = default;
 
-const ParagraphBoxCollection& DocumentFormatter::paragraphBoxes(ParagraphIndex paragraphIndex)
+const ParagraphBoxCollection& DocumentFormatter::paragraphBoxes(ParagraphIndex paragraphIndex, NoteNumbers noteNumbers)
 {
-    if (const ParagraphBoxCollection* cached = boxCache_.find(paragraphIndex))
-        return *cached;
-    return boxCache_.store(characterFormatter_->format(paragraphIndex));
+    if (ParagraphBoxCollection* cached = boxCache_.find(paragraphIndex)) {
+        const model::Paragraph& paragraph = pieceTable_.paragraph(paragraphIndex);
+        const bool numbered = cached->noteNumbers == noteNumbers || cached->nextNoteNumbers == cached->noteNumbers;
+        if (numbered && cached->firstRunIndex == paragraph.firstRunIndex())
+            return *cached;
+        // An edit before the paragraph moved its runs: the boxes still fit once they follow.
+        if (numbered && cached->runStarts.size() == static_cast<size_t>(paragraph.runCount())) {
+            cached->rebaseRuns(paragraph.firstRunIndex());
+            return *cached;
+        }
+    }
+    return boxCache_.store(characterFormatter_->format(paragraphIndex, noteNumbers));
+}
+
+const ParagraphBoxCollection& DocumentFormatter::boxesToFormat(ParagraphIndex paragraphIndex)
+{
+    const ParagraphBoxCollection& boxes = paragraphBoxes(paragraphIndex, noteNumbers_);
+    noteNumbers_ = boxes.nextNoteNumbers;
+    return boxes;
+}
+
+const ParagraphBoxCollection& DocumentFormatter::boxesToMeasure(ParagraphIndex paragraphIndex)
+{
+    return paragraphBoxes(paragraphIndex, noteNumbers_);
 }
 
 ParagraphLayoutSettings DocumentFormatter::paragraphSettings(ParagraphIndex paragraphIndex, int32_t columnLeft, int32_t columnRight) const
@@ -89,6 +110,8 @@ void DocumentFormatter::reset()
     const model::LineNumberingInfo& lineNumbering = document_.section(SectionIndex(0)).lineNumbering();
     rows_.resume({pages_.columnTop(), lineNumbering.startingLineNumber, lineNumbering.step, 0, false});
     starts_.clear();
+    noteNumbers_ = {};
+    restartNoteNumbers(SectionIndex(0));
     boxCache_.reserve(static_cast<size_t>(pieceTable_.paragraphCount()));
     paragraph_ = ParagraphIndex(0);
     nextSection_ = 1;
@@ -111,6 +134,8 @@ bool DocumentFormatter::formatNextRow()
             return true;
         }
         beginParagraph();
+        if (!inParagraph_)
+            return true;
     }
     if (boxFormatter_->formatNextRow() == FormattingProcess::Finish) {
         inParagraph_ = false;
@@ -122,7 +147,7 @@ bool DocumentFormatter::formatNextRow()
 void DocumentFormatter::recordStart(ParagraphIndex first, ParagraphIndex last)
 {
     starts_.resize(static_cast<size_t>(first.value()));
-    starts_.resize(static_cast<size_t>(last.value()) + 1, {pages_.state(), rows_.continuation(), nextSection_});
+    starts_.resize(static_cast<size_t>(last.value()) + 1, {pages_.state(), rows_.continuation(), noteNumbers_, nextSection_});
 }
 
 void DocumentFormatter::beginSectionIfDue()
@@ -133,6 +158,7 @@ void DocumentFormatter::beginSectionIfDue()
         const model::LineNumberingInfo& lineNumbering = document_.section(section).lineNumbering();
         if (lineNumbering.numberingRestartType != model::LineNumberingRestart::Continuous)
             rows_.setLineNumbering(lineNumbering.startingLineNumber, std::max(0, lineNumbering.step));
+        restartNoteNumbers(section);
         ++nextSection_;
     }
 }
@@ -141,6 +167,11 @@ void DocumentFormatter::beginParagraph()
 {
     recordStart(paragraph_, paragraph_);
     beginSectionIfDue();
+    const ParagraphBoxCollection& boxes = boxesToFormat(paragraph_);
+    if (boxes.boxes.empty()) {
+        ++paragraph_; // hidden whole: no rows
+        return;
+    }
     ParagraphLayoutSettings settings = paragraphSettings(paragraph_, pages_.columnLeft(), pages_.columnRight());
     if (settings.formatting.pageBreakBefore() && !settings.inTableCell && pages_.rowCount() > 0) {
         rows_.startNextPage();
@@ -149,8 +180,18 @@ void DocumentFormatter::beginParagraph()
     const model::ParagraphFormattingInfo& formatting = settings.formatting;
     pages_.beginParagraph(paragraph_, {formatting.keepLinesTogether(), formatting.keepWithNext(), formatting.widowOrphanControl(),
                                        settings.inTableCell});
-    boxFormatter_->beginParagraph(paragraphBoxes(paragraph_), settings);
+    boxFormatter_->beginParagraph(boxes, settings);
     inParagraph_ = true;
+}
+
+void DocumentFormatter::restartNoteNumbers(SectionIndex sectionIndex)
+{
+    const model::Section& section = document_.section(sectionIndex);
+    const bool first = sectionIndex.value() == 0;
+    if (first || section.footNote().numberingRestartType == model::LineNumberingRestart::NewSection)
+        noteNumbers_.footNote = section.footNote().startingNumber;
+    if (first || section.endNote().numberingRestartType == model::LineNumberingRestart::NewSection)
+        noteNumbers_.endNote = section.endNote().startingNumber;
 }
 
 void DocumentFormatter::formatTable(const model::Table& table)
@@ -203,6 +244,7 @@ ParagraphIndex DocumentFormatter::resetFrom(ParagraphIndex changed)
     starts_.resize(static_cast<size_t>(from.value()));
     pages_.restore(start.pages);
     rows_.resume(start.rows);
+    noteNumbers_ = start.noteNumbers;
     nextSection_ = start.nextSection;
     paragraph_ = from;
     inParagraph_ = false;

@@ -67,11 +67,14 @@ public:
     [[nodiscard]] DocumentLayout& layout() noexcept { return layout_; }
 
     /// The box collection of a paragraph of the main story, made by the character pass when the
-    /// cache has none.
-    [[nodiscard]] const ParagraphBoxCollection& paragraphBoxes(ParagraphIndex paragraphIndex) override;
+    /// cache has none or its note references were numbered from other numbers than
+    /// `noteNumbers`. A cached one follows its runs when an edit before the paragraph moved them.
+    [[nodiscard]] const ParagraphBoxCollection& paragraphBoxes(ParagraphIndex paragraphIndex, NoteNumbers noteNumbers = {});
     /// What the row pass needs of a paragraph placed in a column from columnLeft to columnRight.
     [[nodiscard]] ParagraphLayoutSettings paragraphSettings(ParagraphIndex paragraphIndex, int32_t columnLeft,
                                                             int32_t columnRight) const override;
+    [[nodiscard]] const ParagraphBoxCollection& boxesToFormat(ParagraphIndex paragraphIndex) override;
+    [[nodiscard]] const ParagraphBoxCollection& boxesToMeasure(ParagraphIndex paragraphIndex) override;
     /// Drop a paragraph's boxes after it was edited.
     [[nodiscard]] ParagraphBoxCache& boxCache() noexcept { return boxCache_; }
 
@@ -80,6 +83,7 @@ private:
     struct ParagraphStart {
         PageController::State pages;
         RowsController::Continuation rows;
+        NoteNumbers noteNumbers;
         int32_t nextSection = 1;
     };
 
@@ -88,6 +92,8 @@ private:
     /// Begins the section that starts at the current paragraph, if one does.
     void beginSectionIfDue();
     void beginParagraph();
+    /// Note numbers start again at a section that restarts them (and at the first section).
+    void restartNoteNumbers(SectionIndex sectionIndex);
     /// Lays out the whole top-level table and moves on to the paragraph after it.
     void formatTable(const model::Table& table);
     /// The outermost table holding `paragraphIndex`; null outside tables.
@@ -111,6 +117,7 @@ private:
     std::unique_ptr<TableStripBuilder> tables_;
     std::vector<ParagraphStart> starts_; // by paragraph index, for the paragraphs begun so far
     ParagraphIndex paragraph_;
+    NoteNumbers noteNumbers_; // what the next note references show
     int32_t nextSection_ = 1;
     bool inParagraph_ = false;
     bool complete_ = false;

@@ -1,6 +1,7 @@
 #include "layout/pages/document_layout_dump.h"
 
 #include "core/unicode_text.h"
+#include "layout/formatter/note_reference_text.h"
 #include "model/formatting/paragraph_formatting_info.h"
 #include "model/story/paragraph.h"
 #include "model/story/piece_table.h"
@@ -129,6 +130,8 @@ std::u16string boxText(const model::PieceTable& pieceTable, const Box& box)
     std::u16string text;
     if (box.startPos.runIndex != box.endPos.runIndex || box.endPos.offset < box.startPos.offset)
         return text;
+    if (box.kind == BoxKind::LayoutDependentText && isNoteReference(pieceTable, box.startPos.runIndex))
+        return noteReferenceText(pieceTable, box.startPos.runIndex, box.noteNumber);
     const model::TextRunBase& run = pieceTable.run(box.startPos.runIndex);
     const model::ChunkedStringBuilder& buffer = pieceTable.textBuffer();
     const int32_t last = std::min(box.endPos.offset, run.length() - 1);

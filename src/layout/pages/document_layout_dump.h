@@ -11,8 +11,8 @@ class PieceTable;
 
 namespace velmo::layout {
 
-/// The characters a box of `pieceTable` shows: its own for text, "-" for a hyphen, nothing
-/// for marks and objects that carry no text.
+/// The characters a box of `pieceTable` shows: its own for text, "-" for a hyphen, a note
+/// reference's number, nothing for marks and objects that carry no text.
 [[nodiscard]] std::u16string boxText(const model::PieceTable& pieceTable, const Box& box);
 /// What a row shows as text: its boxes' characters without the paragraph or section mark and
 /// without optional hyphens (a hyphen box stands for the one a row ends at).

@@ -1,6 +1,8 @@
 #include "layout/painting/page_painter.h"
 
 #include "layout/fonts/font_measurer.h"
+#include "layout/formatter/note_reference_text.h"
+#include "layout/painting/glyph_run_batcher.h"
 #include "model/document_model.h"
 #include "model/formatting/character_formatting_info.h"
 #include "model/formatting/tab_formatting_info.h"
@@ -125,8 +127,9 @@ PagePainter::PagePainter(const model::PieceTable& pieceTable, const IFontMeasure
 {
 }
 
-void PagePainter::paint(const Page& page, ILayoutPainter& painter) const
+void PagePainter::paint(const Page& page, ILayoutPainter& target) const
 {
+    GlyphRunBatcher painter(target);
     painter.beginPage({page.bounds.width, page.bounds.height});
     forEachTableCell(page, [&](const TableCellArea& cell) {
         if (model::isValidColor(cell.background))
@@ -231,8 +234,12 @@ void PagePainter::paintBox(const Box& box, const Row& row, const Column& column,
     switch (box.kind) {
     case BoxKind::Text:
     case BoxKind::SpecialText: // field code marks, laid out only while the code is shown
-    case BoxKind::LayoutDependentText:
         paintText(boxText(box.startPos, box.endPos), box, baseline, color, painter);
+        return;
+    case BoxKind::LayoutDependentText:
+        paintText(isNoteReference(pieceTable_, runIndex) ? noteReferenceText(pieceTable_, runIndex, box.noteNumber)
+                                                         : boxText(box.startPos, box.endPos),
+                  box, baseline, color, painter);
         return;
     case BoxKind::Hyphen:
         paintText(u"-", box, baseline, color, painter);

@@ -13,8 +13,11 @@ namespace velmo::layout {
 class IParagraphLayoutSource {
 public:
     virtual ~IParagraphLayoutSource() = default;
-    /// Valid as long as the paragraph is not edited.
-    [[nodiscard]] virtual const ParagraphBoxCollection& paragraphBoxes(ParagraphIndex paragraphIndex) = 0;
+    /// The boxes of the paragraph formatted next, its note references numbered on from those
+    /// formatted before it. Valid as long as the paragraph is not edited.
+    [[nodiscard]] virtual const ParagraphBoxCollection& boxesToFormat(ParagraphIndex paragraphIndex) = 0;
+    /// The boxes of a paragraph to measure its widths, numbering nothing on.
+    [[nodiscard]] virtual const ParagraphBoxCollection& boxesToMeasure(ParagraphIndex paragraphIndex) = 0;
     [[nodiscard]] virtual ParagraphLayoutSettings paragraphSettings(ParagraphIndex paragraphIndex, int32_t columnLeft,
                                                                     int32_t columnRight) const = 0;
 };

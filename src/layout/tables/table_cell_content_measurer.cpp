@@ -19,7 +19,7 @@ constexpr int64_t kMaxWidth = std::numeric_limits<int32_t>::max();
 model::ParagraphContentWidths TableCellContentMeasurer::measureParagraph(const model::PieceTable& pieceTable,
                                                                         ParagraphIndex paragraphIndex) const
 {
-    const ParagraphBoxCollection& collection = source_.paragraphBoxes(paragraphIndex);
+    const ParagraphBoxCollection& collection = source_.boxesToMeasure(paragraphIndex);
     const model::ParagraphFormattingInfo& formatting = pieceTable.mergedParagraphFormatting(pieceTable.paragraph(paragraphIndex));
     const int32_t leftIndent = converter_.toLayoutUnits(formatting.leftIndent());
     const int32_t rightIndent = converter_.toLayoutUnits(formatting.rightIndent());

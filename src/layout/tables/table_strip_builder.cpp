@@ -336,11 +336,16 @@ std::vector<CellContentBlock> TableStripBuilder::formatCell(const model::TableCe
                 continue;
             }
         }
+        const ParagraphBoxCollection& boxes = source_.boxesToFormat(paragraph);
+        if (boxes.boxes.empty()) {
+            ++paragraph; // hidden whole: no rows
+            continue;
+        }
         ParagraphLayoutSettings settings = source_.paragraphSettings(paragraph, left, right);
         settings.columnLeft = left;
         settings.columnRight = right;
         settings.inTableCell = true;
-        own.boxes.beginParagraph(source_.paragraphBoxes(paragraph), settings);
+        own.boxes.beginParagraph(boxes, settings);
         while (own.boxes.formatNextRow() != FormattingProcess::Finish) {
         }
         ++paragraph;
