@@ -356,6 +356,22 @@ TEST(TableLayoutTest, ResetInsideATableGivesTheLayoutFromScratch)
     EXPECT_EQ(TableDocument::places(formatter.layout()), TableDocument::places(expected));
 }
 
+TEST(TableLayoutTest, NoteReferencesInCellsCountOnInStoryOrder)
+{
+    TableDocument doc;
+    doc.fixture.write({u"a", u"b", u"c", u"d"});
+    for (int32_t paragraph = 0; paragraph < 4; ++paragraph) {
+        const DocumentLogPosition at(doc.story().paragraph(ParagraphIndex(paragraph)).logPosition().value() + 1);
+        model::InputPosition position = doc.story().createInputPosition(at);
+        doc.fixture.document().insertNote(position, model::RunKind::FootNote);
+    }
+    doc.makeTable(1, 1, 2);
+    const DocumentLayout layout = doc.fixture.layOut();
+    std::vector<std::u16string> texts;
+    forEachRow(layout.pages.front(), [&](const Row& row) { texts.push_back(rowText(doc.story(), row)); });
+    EXPECT_EQ(texts, (std::vector<std::u16string>{u"a1", u"b2", u"c3", u"d4"}));
+}
+
 TEST(TableLayoutTest, AbsurdTablePropertiesStillLayEveryParagraphOut)
 {
     TableDocument doc;
