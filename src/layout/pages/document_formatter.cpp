@@ -28,9 +28,12 @@ DocumentFormatter::DocumentFormatter(const model::DocumentModel& document, IFont
       characterFormatter_(std::make_unique<ParagraphCharacterFormatter>(pieceTable_, measurer_, *converter_)),
       pages_(document, *converter_, layout_),
       rows_(pages_, measurer_, *converter_),
+      floating_(pieceTable_, pages_, rows_, *converter_),
       boxFormatter_(std::make_unique<ParagraphBoxFormatter>(rows_, measurer_, hyphenation_)),
       tables_(std::make_unique<TableStripBuilder>(pieceTable_, *this, measurer_, *converter_, hyphenation_))
 {
+    boxFormatter_->setAnchorObserver(&floating_);
+    pages_.setPageStarted([this](Page& page) { floating_.beginPage(page); });
     layout_.unitsPerInch = measurer_.unitsPerInch();
     const core::Culture& culture = model::fieldCulture(document_);
     rows_.setNumberSeparators(std::u16string(culture.decimalSeparator()), std::u16string(culture.groupSeparator()));
@@ -107,6 +110,8 @@ const DocumentLayout& DocumentFormatter::format()
 void DocumentFormatter::reset()
 {
     pages_.reset();
+    floating_.reset();
+    rows_.setTextAreasSource(nullptr);
     const model::LineNumberingInfo& lineNumbering = document_.section(SectionIndex(0)).lineNumbering();
     rows_.resume({pages_.columnTop(), lineNumbering.startingLineNumber, lineNumbering.step, 0, false});
     starts_.clear();
@@ -140,6 +145,14 @@ bool DocumentFormatter::formatNextRow()
     if (boxFormatter_->formatNextRow() == FormattingProcess::Finish) {
         inParagraph_ = false;
         ++paragraph_;
+    }
+    // An object placed over rows laid before it: they go again around it, the object kept.
+    if (const std::optional<ParagraphIndex> restart = floating_.takeRestart(); restart && restart->value() < static_cast<int32_t>(starts_.size())) {
+        const int32_t pageIndex = static_cast<int32_t>(layout_.pages.size()) - 1;
+        std::vector<FloatingObjectBox> objects = layout_.pages.back().floatingObjects;
+        restoreTo(*restart, std::nullopt);
+        if (static_cast<int32_t>(layout_.pages.size()) <= pageIndex)
+            floating_.keepForPage(pageIndex, std::move(objects));
     }
     return true;
 }
@@ -180,6 +193,7 @@ void DocumentFormatter::beginParagraph()
     const model::ParagraphFormattingInfo& formatting = settings.formatting;
     pages_.beginParagraph(paragraph_, {formatting.keepLinesTogether(), formatting.keepWithNext(), formatting.widowOrphanControl(),
                                        settings.inTableCell});
+    floating_.setInTable(settings.inTableCell);
     boxFormatter_->beginParagraph(boxes, settings);
     inParagraph_ = true;
 }
@@ -240,16 +254,36 @@ ParagraphIndex DocumentFormatter::resetFrom(ParagraphIndex changed)
     }
     if (from.value() >= static_cast<int32_t>(starts_.size()))
         return paragraph_.value() < from.value() ? paragraph_ : from;
+    // Objects may wrap rows above their anchors: a page with objects is laid again whole.
+    const int32_t pageCount = starts_[static_cast<size_t>(from.value())].pages.pageCount;
+    if (pageCount > 0 && pageCount <= static_cast<int32_t>(layout_.pages.size())
+        && !layout_.pages[static_cast<size_t>(pageCount - 1)].floatingObjects.empty()) {
+        while (from.value() > 0 && starts_[static_cast<size_t>(from.value() - 1)].pages.pageCount >= pageCount)
+            from = ParagraphIndex(from.value() - 1);
+        // with the paragraph that runs onto the page from the one before
+        if (from.value() > 0)
+            from = topLevelParagraph(ParagraphIndex(from.value() - 1));
+    }
+    floating_.reset();
+    restoreTo(from, from);
+    return from;
+}
+
+void DocumentFormatter::restoreTo(ParagraphIndex from, std::optional<ParagraphIndex> dropObjectsFrom)
+{
     const ParagraphStart start = starts_[static_cast<size_t>(from.value())];
     starts_.resize(static_cast<size_t>(from.value()));
-    pages_.restore(start.pages);
+    pages_.restore(start.pages, dropObjectsFrom);
     rows_.resume(start.rows);
+    if (layout_.pages.empty())
+        rows_.setTextAreasSource(nullptr);
+    else
+        floating_.beginPage(layout_.pages.back());
     noteNumbers_ = start.noteNumbers;
     nextSection_ = start.nextSection;
     paragraph_ = from;
     inParagraph_ = false;
     complete_ = false;
-    return from;
 }
 
 } // namespace velmo::layout

@@ -4,6 +4,7 @@
 #include "layout/boxes/paragraph_box_cache.h"
 #include "layout/formatter/rows_controller.h"
 #include "layout/pages/document_layout.h"
+#include "layout/pages/floating_objects_layout.h"
 #include "layout/pages/page_controller.h"
 #include "layout/tables/paragraph_layout_source.h"
 
@@ -92,6 +93,9 @@ private:
     /// Begins the section that starts at the current paragraph, if one does.
     void beginSectionIfDue();
     void beginParagraph();
+    /// Truncates the layout to where paragraph `from` began; floating objects anchored from
+    /// `dropObjectsFrom` on leave the last page kept.
+    void restoreTo(ParagraphIndex from, std::optional<ParagraphIndex> dropObjectsFrom);
     /// Note numbers start again at a section that restarts them (and at the first section).
     void restartNoteNumbers(SectionIndex sectionIndex);
     /// Lays out the whole top-level table and moves on to the paragraph after it.
@@ -113,6 +117,7 @@ private:
     DocumentLayout layout_;
     PageController pages_;
     RowsController rows_;
+    FloatingObjectsLayout floating_;
     std::unique_ptr<ParagraphBoxFormatter> boxFormatter_;
     std::unique_ptr<TableStripBuilder> tables_;
     std::vector<ParagraphStart> starts_; // by paragraph index, for the paragraphs begun so far

@@ -2,6 +2,7 @@
 
 #include "core/positions.h"
 #include "layout/boxes/row.h"
+#include "layout/floating/floating_object_box.h"
 #include "model/formatting/alpha_color.h"
 #include "model/formatting/border_info.h"
 #include "model/pictures/geometry.h"
@@ -69,6 +70,8 @@ struct Page {
     int32_t numSkippedPages = 0;
     std::vector<PageArea> areas;
     std::vector<ParagraphShading> shadings;
+    /// The floating objects placed on the page, in the order they were met.
+    std::vector<FloatingObjectBox> floatingObjects;
     bool primaryFormattingComplete = false;
     bool secondaryFormattingComplete = false;
 

@@ -100,11 +100,15 @@ PageController::State PageController::state() const
     return state;
 }
 
-void PageController::restore(const State& state)
+void PageController::restore(const State& state, std::optional<ParagraphIndex> dropObjectsFrom)
 {
     layout_.pages.resize(static_cast<size_t>(state.pageCount));
     if (!layout_.pages.empty()) {
         Page& page = layout_.pages.back();
+        if (dropObjectsFrom) {
+            std::erase_if(page.floatingObjects,
+                          [&](const FloatingObjectBox& object) { return object.anchorParagraphIndex >= *dropObjectsFrom; });
+        }
         page.areas.resize(static_cast<size_t>(state.areaCount));
         page.primaryFormattingComplete = page.secondaryFormattingComplete = false;
         if (!page.areas.empty()) {
@@ -205,6 +209,12 @@ int32_t PageController::rowCount() const
     return column ? static_cast<int32_t>(column->rows.size()) : 0;
 }
 
+Page& PageController::pageForNextRow()
+{
+    ensureColumn();
+    return layout_.pages.back();
+}
+
 Row* PageController::lastRow()
 {
     for (auto page = layout_.pages.rbegin(); page != layout_.pages.rend(); ++page) {
@@ -253,6 +263,8 @@ void PageController::newPage()
     sectionStartPending_ = false;
     columnIndex_ = 0;
     columnBounds_ = calculateColumnBounds(section.columns(), geometry_.client, converter_);
+    if (pageStarted_)
+        pageStarted_(page);
 }
 
 void PageController::completePage()

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace velmo::model {
@@ -50,6 +51,8 @@ public:
 
     /// Raised with a page's index once no more rows will be added to it.
     using PageCompleted = std::function<void(int32_t pageIndex)>;
+    /// Raised when a new page begins to fill.
+    using PageStarted = std::function<void(Page& page)>;
 
     /// The document, converter and layout outlive the controller. Formatting begins with the first
     /// section.
@@ -57,12 +60,14 @@ public:
                    DocumentLayout& layout);
 
     void setPageCompleted(PageCompleted completed) { pageCompleted_ = std::move(completed); }
+    void setPageStarted(PageStarted started) { pageStarted_ = std::move(started); }
 
     /// Drops the whole layout and begins the first section again.
     void reset();
     [[nodiscard]] State state() const;
-    /// Truncates the layout to what it was in `state` and goes on from there.
-    void restore(const State& state);
+    /// Truncates the layout to what it was in `state` and goes on from there. The floating objects
+    /// of the last page anchored from `dropObjectsFrom` on go too (all stay without one).
+    void restore(const State& state, std::optional<ParagraphIndex> dropObjectsFrom);
 
     /// A section begins with the next row: a new page (next, odd or even page starts), a new area
     /// on the same page (continuous), or the next column (a column start with as many columns).
@@ -73,6 +78,10 @@ public:
     void finish();
 
     [[nodiscard]] SectionIndex currentSection() const noexcept { return sectionIndex_; }
+    /// The page and column the next row goes into, opened now when they are not yet.
+    Page& pageForNextRow();
+    /// The column the next row goes into; null while it is not open.
+    [[nodiscard]] const Column* columnForNextRow() { return currentColumn(); }
     [[nodiscard]] const model::Rectangle& columnBounds() const noexcept { return columnBounds_[static_cast<size_t>(columnIndex_)]; }
 
     [[nodiscard]] int32_t columnTop() const override;
@@ -116,6 +125,7 @@ private:
     const model::DocumentModelUnitToLayoutUnitConverter& converter_;
     DocumentLayout& layout_;
     PageCompleted pageCompleted_;
+    PageStarted pageStarted_;
 
     SectionIndex sectionIndex_;
     SectionPageGeometry geometry_;

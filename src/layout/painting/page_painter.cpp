@@ -8,8 +8,10 @@
 #include "model/formatting/tab_formatting_info.h"
 #include "model/numbering/document_numbering.h"
 #include "model/numbering/list_level.h"
+#include "model/pictures/floating_object_anchor_run.h"
 #include "model/pictures/inline_picture_run.h"
 #include "model/pictures/office_image_reference.h"
+#include "model/pictures/picture_floating_object_content.h"
 #include "model/story/chunked_string_builder.h"
 #include "model/story/paragraph.h"
 #include "model/story/piece_table.h"
@@ -131,6 +133,7 @@ void PagePainter::paint(const Page& page, ILayoutPainter& target) const
 {
     GlyphRunBatcher painter(target);
     painter.beginPage({page.bounds.width, page.bounds.height});
+    paintFloatingObjects(page, true, painter);
     forEachTableCell(page, [&](const TableCellArea& cell) {
         if (model::isValidColor(cell.background))
             painter.fillRectangle(cell.bounds, cell.background);
@@ -143,7 +146,21 @@ void PagePainter::paint(const Page& page, ILayoutPainter& target) const
     forEachRowInColumn(page, [&](const Row& row, const Column& column) { paintRowContent(row, column, painter); });
     forEachRow(page, [&](const Row& row) { paintRowLines(row, painter); });
     forEachTableCell(page, [&](const TableCellArea& cell) { paintCellBorders(cell, painter); });
+    paintFloatingObjects(page, false, painter);
     painter.endPage();
+}
+
+void PagePainter::paintFloatingObjects(const Page& page, bool behindText, ILayoutPainter& painter) const
+{
+    for (const FloatingObjectBox& object : page.floatingObjects) {
+        if (object.isBehindDoc != behindText || object.anchorRunIndex.value() < 0 || object.anchorRunIndex.value() >= pieceTable_.runCount())
+            continue;
+        const auto* anchor = dynamic_cast<const model::FloatingObjectAnchorRun*>(&pieceTable_.run(object.anchorRunIndex));
+        if (anchor == nullptr || anchor->content().kind() != model::ObjectContentKind::Picture)
+            continue;
+        const auto& picture = static_cast<const model::PictureFloatingObjectContent&>(anchor->content());
+        painter.drawImage(object.contentBounds, picture.image().image());
+    }
 }
 
 std::u16string PagePainter::boxText(const FormatterPosition& start, const FormatterPosition& end) const

@@ -36,6 +36,8 @@ public:
 
 private:
     void paintCellBorders(const TableCellArea& cell, ILayoutPainter& painter) const;
+    /// Pictures floating behind the text, or those in front of it.
+    void paintFloatingObjects(const Page& page, bool behindText, ILayoutPainter& painter) const;
     void paintRowBackground(const Row& row, ILayoutPainter& painter) const;
     void paintRowContent(const Row& row, const Column& column, ILayoutPainter& painter) const;
     void paintRowLines(const Row& row, ILayoutPainter& painter) const;
