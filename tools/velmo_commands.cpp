@@ -8,9 +8,9 @@
 #include "layout/final/paragraph_final_formatter.h"
 #include "layout/pages/document_formatter.h"
 #include "layout/pages/document_layout_dump.h"
+#include "layout/pages/layout_field_update.h"
 #include "model/document_dump.h"
 #include "model/document_model.h"
-#include "model/fields/field_updater.h"
 #include "model/story/piece_table.h"
 #include "platform/codecs/standard_image_codec.h"
 #include "platform/qt/gui_application.h"
@@ -40,18 +40,22 @@ constexpr const char* kUsage =
     "      Windows code page number (1252, 1250, 65001...).\n"
     "      --from-encoding reads a text input in that code page instead of detecting it.\n"
     "      --update-fields recalculates every field (tables of contents, dates, formulas...)\n"
-    "      after reading, as the editor's update-all-fields does.\n"
+    "      after reading, as the editor's update-all-fields does, with the page numbers of\n"
+    "      the document laid out (see below).\n"
     "  velmo dump FILE [--from-encoding CODEPAGE] [--update-fields]\n"
     "      Prints the document model of FILE: sections, paragraphs and runs.\n"
-    "  velmo layout IN [--json]\n"
+    "  velmo layout IN [--json] [--update-fields]\n"
     "      Lays IN out on pages and prints one line per row: page, top, left, height and\n"
     "      text (twips). --json prints the rows with their boxes as JSON instead.\n"
-    "  velmo pdf IN OUT.pdf\n"
+    "  velmo pdf IN OUT.pdf [--update-fields]\n"
     "      Lays IN out and writes its pages as a PDF file, fonts embedded.\n"
-    "  velmo png IN OUTDIR [--dpi N] [--pages A-B]\n"
+    "  velmo png IN OUTDIR [--dpi N] [--pages A-B] [--update-fields]\n"
     "      Lays IN out and writes one PNG image per page into OUTDIR (page-001.png ...),\n"
     "      at N dots per inch (96 unless given, at most 2400); --pages draws pages A to B\n"
     "      only (from 1; a single number for one page).\n"
+    "      With --update-fields, layout, pdf and png update every field with the page\n"
+    "      numbers of the layout (PAGE, NUMPAGES, PAGEREF, tables of contents) and lay the\n"
+    "      document out again, until the numbers stay the same (at most three passes).\n"
     "  velmo --help\n"
     "      Prints this text.\n"
     "\n"
@@ -160,6 +164,24 @@ Options parseOptions(const std::vector<std::string>& arguments, size_t first)
     return options;
 }
 
+/// Lays the main story out with finished rows: baselines, alignment, lines and highlights.
+layout::DocumentLayout layOutDocument(const model::DocumentModel& document, layout::IFontMeasurer& measurer)
+{
+    layout::DocumentFormatter formatter(document, measurer);
+    layout::ParagraphFinalFormatter finalFormatter(document.mainPieceTable(), measurer, formatter.converter());
+    formatter.setPageFinalPass([&finalFormatter](layout::Page& page) { finalFormatter.formatPage(page); });
+    formatter.format();
+    return std::move(formatter.layout());
+}
+
+/// Updates every field with the page numbers of the document's layout and returns the layout of
+/// the updated document.
+layout::DocumentLayout updateFields(model::DocumentModel& document, layout::IFontMeasurer& measurer)
+{
+    return layout::updateFieldsWithLayout(document, [&document, &measurer] { return layOutDocument(document, measurer); });
+}
+
+/// Reads the document; the fields are left as the file has them.
 void load(model::DocumentModel& document, const std::string& path, const Options& options)
 {
     formats::PlainTextDocumentImporterOptions importOptions;
@@ -168,9 +190,16 @@ void load(model::DocumentModel& document, const std::string& path, const Options
         importOptions.autoDetectEncoding = false;
     }
     formats::loadDocument(document, path, model::DocumentFormat::Undefined, importOptions);
+}
+
+/// Reads the document and, with --update-fields, updates its fields with the page numbers of a
+/// layout made for the purpose.
+void loadForModel(model::DocumentModel& document, const std::string& path, const Options& options)
+{
+    load(document, path, options);
     if (options.updateFields) {
-        for (model::PieceTable* story : document.pieceTables(true))
-            model::FieldUpdater(*story).updateFields(model::UpdateFieldOperationType::Normal);
+        const auto measurer = createLayoutFontMeasurer();
+        updateFields(document, *measurer);
     }
 }
 
@@ -186,7 +215,7 @@ ExitCode convert(const Options& options, std::ostream& err)
         throw UsageError("no writer for '" + (options.to ? *options.to : output) + "'");
     model::DocumentModel document(nullptr, &imageCodec());
     try {
-        load(document, input, options);
+        loadForModel(document, input, options);
     } catch (const core::EditorException& error) {
         err << "velmo: cannot read " << error.what() << "\n";
         return ExitCode::CannotRead;
@@ -208,7 +237,7 @@ ExitCode dump(const Options& options, std::ostream& out, std::ostream& err)
         throw UsageError("dump takes one file");
     model::DocumentModel document(nullptr, &imageCodec());
     try {
-        load(document, options.positional[0], options);
+        loadForModel(document, options.positional[0], options);
     } catch (const core::EditorException& error) {
         err << "velmo: cannot read " << error.what() << "\n";
         return ExitCode::CannotRead;
@@ -228,11 +257,7 @@ bool loadAndLayOut(model::DocumentModel& document, const std::string& path, cons
         err << "velmo: cannot read " << error.what() << "\n";
         return false;
     }
-    // Rows finished page by page: baselines, alignment, lines and highlights.
-    layout::DocumentFormatter formatter(document, measurer);
-    layout::ParagraphFinalFormatter finalFormatter(document.mainPieceTable(), measurer, formatter.converter());
-    formatter.setPageFinalPass([&finalFormatter](layout::Page& page) { finalFormatter.formatPage(page); });
-    laidOut = formatter.format();
+    laidOut = options.updateFields ? updateFields(document, measurer) : layOutDocument(document, measurer);
     return true;
 }
 

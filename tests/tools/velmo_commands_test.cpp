@@ -126,9 +126,9 @@ TEST_F(VelmoCommandsTest, UpdateFieldsBuildsATableOfContents)
     ASSERT_EQ(run({"convert", path("toc.docx"), path("kept.txt")}), ExitCode::Ok) << err_.str();
     EXPECT_EQ(read(path("kept.txt")), "\xEF\xBB\xBF" "old\r\nIntro\r\nDetails\r\nDeep\r\n\r\n");
     ASSERT_EQ(run({"convert", path("toc.docx"), path("toc.txt"), "--update-fields"}), ExitCode::Ok) << err_.str();
-    // Page numbers come from the layout; without one the entries end in an empty page reference.
+    // Page numbers come from the document laid out: all on page 1.
     // The table's last entry ends with a paragraph of its own, so the field's paragraph is empty.
-    EXPECT_EQ(read(path("toc.txt")), "\xEF\xBB\xBF" "Intro\t\r\nDetails\t\r\n\r\nIntro\r\nDetails\r\nDeep\r\n\r\n");
+    EXPECT_EQ(read(path("toc.txt")), "\xEF\xBB\xBF" "Intro\t1\r\nDetails\t1\r\n\r\nIntro\r\nDetails\r\nDeep\r\n\r\n");
 }
 
 TEST_F(VelmoCommandsTest, ConvertReadsTheCharsetCorpusInTheRightEncoding)

@@ -102,4 +102,10 @@ void updateSelectedFields(DocumentModel& documentModel)
     FieldUpdater(pieceTable).updateFieldsCore(fields, UpdateFieldOperationType::Normal);
 }
 
+void updateAllFields(DocumentModel& documentModel, UpdateFieldOperationType updateType)
+{
+    for (PieceTable* story : documentModel.pieceTables(true))
+        FieldUpdater(*story).updateFields(updateType);
+}
+
 } // namespace velmo::model

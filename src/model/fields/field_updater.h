@@ -46,4 +46,8 @@ private:
 /// Normal, in the selection's story, as one undo step.
 void updateSelectedFields(DocumentModel& documentModel);
 
+/// Updates the fields of every story of the document, the main story first, each story as a pass
+/// of its own.
+void updateAllFields(DocumentModel& documentModel, UpdateFieldOperationType updateType);
+
 } // namespace velmo::model
