@@ -215,7 +215,10 @@ void DocumentFormatter::formatTable(const model::Table& table)
     beginSectionIfDue();
     TableStrip strip = tables_->build(table, pages_.columnLeft(), pages_.columnRight(), 0);
     const RowsController::Continuation before = rows_.continuation();
-    const int32_t bottom = TablePaginator(pages_).place(strip, before.currentY);
+    floating_.setInTable(true);
+    const int32_t bottom = TablePaginator(pages_, &floating_).place(strip, before.currentY);
+    // The table's rows are not laid again around objects anchored in them.
+    (void)floating_.takeRestart();
     // The paragraph after a table keeps its spacing before.
     rows_.resume({bottom, before.lineNumber, before.lineNumberStep, 0, false});
     paragraph_ = ParagraphIndex(std::max(paragraph_, last).value() + 1);

@@ -1,5 +1,6 @@
 #include "layout/tables/table_paginator.h"
 
+#include "layout/formatter/floating_object_anchor_observer.h"
 #include "layout/pages/page_controller.h"
 
 #include <algorithm>
@@ -145,6 +146,17 @@ void TablePaginator::nextColumn(const TableStrip& strip, size_t rowIndex)
     rowsInColumn_ = 0;
 }
 
+void TablePaginator::announceAnchors(const Row& row)
+{
+    if (!anchors_)
+        return;
+    for (const Box& box : row.boxes) {
+        // The row stays as it is: a table's rows are not laid again around an object.
+        if (box.kind == BoxKind::FloatingObjectAnchor)
+            (void)anchors_->anchorReached(box, box.bounds.x, row.bounds.y);
+    }
+}
+
 void TablePaginator::placePart(const TableStripRow& row, const BlockCursor& from, const BlockCursor& to, bool firstPart, int32_t partTop,
                                int32_t partHeight)
 {
@@ -172,8 +184,11 @@ void TablePaginator::placePart(const TableStripRow& row, const BlockCursor& from
             dy += alignmentOffset(row.cells[cellIndex].alignment, partHeight - row.topIndent - row.bottomIndent - content);
         }
         for (size_t index = from[cellIndex]; index < to[cellIndex]; ++index) {
-            for (const Row& source : blocks[index].rows)
-                moveRow(column.rows.emplace_back(source), 0, dy);
+            for (const Row& source : blocks[index].rows) {
+                Row& placed = column.rows.emplace_back(source);
+                moveRow(placed, 0, dy);
+                announceAnchors(placed);
+            }
             for (const TableCellArea& source : blocks[index].cells) {
                 TableCellArea& area = column.tableCells.emplace_back(source);
                 area.bounds.y += dy;

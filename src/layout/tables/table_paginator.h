@@ -7,6 +7,7 @@
 
 namespace velmo::layout {
 
+class IFloatingObjectAnchorObserver;
 class PageController;
 
 /// How far down content goes in a cell with `room` more height than it needs.
@@ -19,10 +20,11 @@ class PageController;
 ///   break; otherwise it moves whole to the next column;
 /// - a row that cannot fit an empty column, or break there, is placed past the column's bottom;
 /// - the table's header rows are repeated at the top of every column the table goes on in.
+/// Floating objects anchored in the cells are placed as their rows land on the page.
 class TablePaginator {
 public:
-    /// The page controller outlives the paginator.
-    explicit TablePaginator(PageController& pages) noexcept : pages_(pages) {}
+    /// Both outlive the paginator; the observer may be null.
+    TablePaginator(PageController& pages, IFloatingObjectAnchorObserver* anchors) noexcept : pages_(pages), anchors_(anchors) {}
 
     /// Places `strip` from `top` of the current column on; returns the y below the table in the
     /// column where it ends.
@@ -38,9 +40,11 @@ private:
     /// remaining block at the part's text top.
     void placePart(const TableStripRow& row, const BlockCursor& from, const BlockCursor& to, bool firstPart, int32_t partTop,
                    int32_t partHeight);
-    [[nodiscard]] int32_t columnBottom() const noexcept { return columnBottom_; }
+    /// Places the objects anchored in a row that has landed on the page.
+    void announceAnchors(const Row& row);
 
     PageController& pages_;
+    IFloatingObjectAnchorObserver* anchors_;
     int32_t cursor_ = 0;
     int32_t columnBottom_ = 0;
     int32_t rowsInColumn_ = 0; // table rows (not repeated headers) or other content above the cursor

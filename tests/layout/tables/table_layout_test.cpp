@@ -1,5 +1,6 @@
 #include "layout/layout_test_support.h"
 
+#include "model/pictures/picture_editing.h"
 #include "model/story/paragraph.h"
 #include "model/tables/table.h"
 
@@ -370,6 +371,23 @@ TEST(TableLayoutTest, NoteReferencesInCellsCountOnInStoryOrder)
     std::vector<std::u16string> texts;
     forEachRow(layout.pages.front(), [&](const Row& row) { texts.push_back(rowText(doc.story(), row)); });
     EXPECT_EQ(texts, (std::vector<std::u16string>{u"a1", u"b2", u"c3", u"d4"}));
+}
+
+TEST(TableLayoutTest, PictureAnchoredInACellStandsOnThePageItsRowLandsOn)
+{
+    TableDocument doc;
+    std::vector<std::u16string> texts;
+    for (int row = 0; row < 12; ++row)
+        texts.push_back(u"r" + std::u16string(1, static_cast<char16_t>(u'a' + row)));
+    texts.push_back(u"after");
+    doc.write(texts);
+    Table& table = doc.makeTable(0, 12, 1);
+    const DocumentLogPosition anchor(doc.story().paragraph(table.cell(11, 0)->startParagraphIndex()).logPosition().value() + 1);
+    model::insertFloatingPicture(doc.story(), anchor, *model::pngPicture(doc.fixture.document(), 40, 40));
+    const DocumentLayout layout = doc.fixture.layOut();
+    ASSERT_EQ(layout.pages.size(), 2u);
+    EXPECT_TRUE(layout.pages[0].floatingObjects.empty());
+    EXPECT_EQ(layout.pages[1].floatingObjects.size(), 1u) << "the last row of the table is on the second page";
 }
 
 TEST(TableLayoutTest, AbsurdTablePropertiesStillLayEveryParagraphOut)
