@@ -55,16 +55,19 @@ public:
     }
 
     /// Replaces the document's text: one paragraph per item, all at 10 pt, single-spaced.
-    void write(std::initializer_list<std::u16string_view> paragraphs)
+    void write(std::initializer_list<std::u16string_view> paragraphs) { write(story(), paragraphs); }
+
+    /// Replaces the text of `target` (the main story, a header, a footer) the same way.
+    static void write(model::PieceTable& target, std::initializer_list<std::u16string_view> paragraphs)
     {
-        model::appendParagraphs(story(), paragraphs);
-        const int32_t length = story().documentEndLogPosition().value() + 1;
-        story().applyCharacterFormatting(DocumentLogPosition(0), length, model::doubleFontSizeModifier(20));
-        formatParagraphs(0, story().paragraphCount() - 1, [](model::ParagraphProperties& properties) {
+        model::appendParagraphs(target, paragraphs);
+        const int32_t length = target.documentEndLogPosition().value() + 1;
+        target.applyCharacterFormatting(DocumentLogPosition(0), length, model::doubleFontSizeModifier(20));
+        target.applyParagraphFormatting(DocumentLogPosition(0), length, model::ParagraphFormattingModifier([](model::ParagraphProperties& properties) {
             properties.setLineSpacingType(model::ParagraphLineSpacing::Single);
             properties.setSpacingAfter(0);
             properties.setSpacingBefore(0);
-        });
+        }));
     }
 
     /// Changes the formatting of paragraphs first..last.

@@ -63,7 +63,7 @@ struct Row {
     int32_t spaceBefore = 0;
     int32_t baseLineOffset = 0; // row top to baseline
     int32_t textOffset = 0;
-    int32_t lineNumber = 0;     // negative: counted, not shown
+    int32_t lineNumber = 0;     // 0: not counted; negative: counted, not shown
     int32_t lastParagraphRowOriginalHeight = 0;
     /// Set by the final pass: from the highest text top to the lowest text bottom, across the row.
     model::Rectangle tightBounds;

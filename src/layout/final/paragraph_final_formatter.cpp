@@ -41,6 +41,15 @@ void ParagraphFinalFormatter::formatPage(Page& page)
         for (Column& column : area.columns)
             formatColumn(column.rows, column.bounds, page.shadings);
     }
+    for (std::optional<HeaderFooterArea>* headerFooter : {&page.header, &page.footer}) {
+        if (!*headerFooter || (*headerFooter)->pieceTable == nullptr)
+            continue;
+        HeaderFooterArea& story = **headerFooter;
+        story.shadings.clear();
+        ParagraphFinalFormatter storyFormatter(*story.pieceTable, *measurer_, *converter_);
+        for (Column& column : story.area.columns)
+            storyFormatter.formatColumn(column.rows, column.bounds, story.shadings);
+    }
 }
 
 void ParagraphFinalFormatter::beginParagraph(ParagraphIndex paragraphIndex)

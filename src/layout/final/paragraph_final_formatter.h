@@ -38,7 +38,8 @@ public:
     /// Finishes one column's rows (in paragraph order) and appends the backgrounds of its shaded
     /// paragraphs to `shadings`.
     void formatColumn(std::span<Row> rows, const model::Rectangle& columnBounds, std::vector<ParagraphShading>& shadings);
-    /// Finishes every column of a page, its shadings made anew.
+    /// Finishes every column of a page and of its header and footer (each with its own story),
+    /// their shadings made anew.
     void formatPage(Page& page);
 
 private:

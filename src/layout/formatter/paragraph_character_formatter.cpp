@@ -21,16 +21,6 @@
 namespace velmo::layout {
 namespace {
 
-[[nodiscard]] FontDescriptor descriptorOf(const model::CharacterFormattingInfo& formatting)
-{
-    FontDescriptor descriptor;
-    descriptor.family = formatting.fontName();
-    descriptor.sizeInHalfPoints = std::max(1, formatting.doubleFontSize());
-    descriptor.bold = formatting.fontBold();
-    descriptor.italic = formatting.fontItalic();
-    return descriptor;
-}
-
 /// The row flags (bits 0-4) a run of this formatting and kind gives every row it appears in.
 [[nodiscard]] uint16_t runRowFlags(const model::CharacterFormattingInfo& formatting, model::RunKind kind) noexcept
 {
@@ -49,6 +39,16 @@ namespace {
 }
 
 } // namespace
+
+FontDescriptor fontDescriptor(const model::CharacterFormattingInfo& formatting)
+{
+    FontDescriptor descriptor;
+    descriptor.family = formatting.fontName();
+    descriptor.sizeInHalfPoints = std::max(1, formatting.doubleFontSize());
+    descriptor.bold = formatting.fontBold();
+    descriptor.italic = formatting.fontItalic();
+    return descriptor;
+}
 
 bool ParagraphCharacterFormatter::isRunVisible(RunIndex runIndex) const
 {
@@ -72,7 +72,7 @@ bool ParagraphCharacterFormatter::isRunVisible(RunIndex runIndex) const
 int32_t ParagraphCharacterFormatter::runFontIndex(RunIndex runIndex) const
 {
     const model::CharacterFormattingInfo& formatting = pieceTable_.mergedCharacterFormatting(runIndex);
-    const int32_t fontIndex = measurer_.fontIndex(descriptorOf(formatting));
+    const int32_t fontIndex = measurer_.fontIndex(fontDescriptor(formatting));
     if (formatting.script() == model::CharacterFormattingScript::Normal)
         return fontIndex;
     return measurer_.scriptFontIndex(fontIndex);
@@ -259,7 +259,7 @@ void ParagraphCharacterFormatter::addNumberingListMarker(ParagraphBoxCollection&
         const model::CharacterFormattingBase& own = document.cache().characterFormattingCache()[level->characterPropertiesIndex];
         formatting.copyProperties(own.info(), own.mask());
     }
-    const int32_t fontIndex = measurer_.fontIndex(descriptorOf(formatting));
+    const int32_t fontIndex = measurer_.fontIndex(fontDescriptor(formatting));
     const FontInfo& font = measurer_.fontInfo(fontIndex);
     const model::ListLevelInfo& info = level->listLevelProperties;
 

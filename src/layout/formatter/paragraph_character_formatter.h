@@ -9,6 +9,7 @@
 #include <vector>
 
 namespace velmo::model {
+class CharacterFormattingInfo;
 class DocumentModelUnitToLayoutUnitConverter;
 class PieceTable;
 class TextRunBase;
@@ -17,6 +18,11 @@ class TextRunBase;
 namespace velmo::layout {
 
 class IFontMeasurer;
+struct FontDescriptor;
+
+/// The font a measurer is asked for to show text of `formatting` (at its normal size, whatever
+/// its script).
+[[nodiscard]] FontDescriptor fontDescriptor(const model::CharacterFormattingInfo& formatting);
 
 /// The character pass: cuts a paragraph into boxes (words, runs of spaces, tabs, dash groups,
 /// breaks, objects, the mark) and measures them, the list marker first. One formatter serves one

@@ -114,7 +114,7 @@ void RowsController::initRow(int32_t indent)
         tabs_.pushAlignedTab(TabsController::kTextOffsetTab, *tabs_.singleDecimalTab());
     const bool counted = !formatting_.suppressLineNumbers() && !inTableCell_;
     const bool shown = counted && lineNumberStep_ > 0 && lineNumber_ % lineNumberStep_ == 0;
-    row_.lineNumber = shown ? lineNumber_ : -lineNumber_;
+    row_.lineNumber = !counted ? 0 : shown ? lineNumber_ : -lineNumber_;
 }
 
 void RowsController::findTextAreas(int32_t top, int32_t height, std::vector<TextArea>& areas) const

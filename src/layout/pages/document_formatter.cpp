@@ -4,6 +4,7 @@
 #include "layout/fonts/font_measurer.h"
 #include "layout/formatter/paragraph_box_formatter.h"
 #include "layout/formatter/paragraph_character_formatter.h"
+#include "layout/pages/paragraph_settings.h"
 #include "layout/tables/table_paginator.h"
 #include "layout/tables/table_strip_builder.h"
 #include "model/document_model.h"
@@ -26,6 +27,8 @@ DocumentFormatter::DocumentFormatter(const model::DocumentModel& document, IFont
       hyphenation_(hyphenation),
       converter_(model::DocumentModelUnitConverter::createConverterToLayoutUnits(model::DocumentLayoutUnit::Twip, 96)),
       characterFormatter_(std::make_unique<ParagraphCharacterFormatter>(pieceTable_, measurer_, *converter_)),
+      headersFooters_(document, measurer_, *converter_, hyphenation_),
+      lineNumbers_(document, measurer_, *converter_),
       pages_(document, *converter_, layout_),
       rows_(pages_, measurer_, *converter_),
       floating_(pieceTable_, pages_, rows_, *converter_),
@@ -33,14 +36,19 @@ DocumentFormatter::DocumentFormatter(const model::DocumentModel& document, IFont
       tables_(std::make_unique<TableStripBuilder>(pieceTable_, *this, measurer_, *converter_, hyphenation_))
 {
     boxFormatter_->setAnchorObserver(&floating_);
-    pages_.setPageStarted([this](Page& page) { floating_.beginPage(page); });
     layout_.unitsPerInch = measurer_.unitsPerInch();
     const core::Culture& culture = model::fieldCulture(document_);
     rows_.setNumberSeparators(std::u16string(culture.decimalSeparator()), std::u16string(culture.groupSeparator()));
     tables_->setNumberSeparators(std::u16string(culture.decimalSeparator()), std::u16string(culture.groupSeparator()));
+    pages_.setPageStarted([this](Page& page, SectionIndex sectionIndex, bool firstPageOfSection) {
+        headersFooters_.layOut(page, sectionIndex, firstPageOfSection);
+        floating_.beginPage(page);
+    });
     pages_.setPageCompleted([this](int32_t pageIndex) {
+        Page& page = layout_.pages[static_cast<size_t>(pageIndex)];
         if (finalPass_)
-            finalPass_(layout_.pages[static_cast<size_t>(pageIndex)]);
+            finalPass_(page);
+        lineNumbers_.numberPage(page);
     });
     reset();
 }
@@ -77,26 +85,7 @@ const ParagraphBoxCollection& DocumentFormatter::boxesToMeasure(ParagraphIndex p
 
 ParagraphLayoutSettings DocumentFormatter::paragraphSettings(ParagraphIndex paragraphIndex, int32_t columnLeft, int32_t columnRight) const
 {
-    const model::Paragraph& paragraph = pieceTable_.paragraph(paragraphIndex);
-    ParagraphLayoutSettings settings;
-    settings.formatting = pieceTable_.mergedParagraphFormatting(paragraph);
-    settings.tabs = pieceTable_.mergedTabs(paragraph);
-    settings.inTableCell = pieceTable_.tableCellsManager().isInCell(paragraphIndex);
-    settings.columnLeft = columnLeft;
-    settings.columnRight = columnRight;
-    settings.defaultTabWidth = document_.documentInfo().defaultTabWidth;
-    settings.hyphenate = document_.documentInfo().hyphenateDocument && !settings.formatting.suppressHyphenation();
-
-    // Contextual spacing: none between paragraphs of the same style.
-    const model::ParagraphFormattingInfo& formatting = settings.formatting;
-    const auto sameStyleAs = [&](int32_t neighbour) {
-        return neighbour >= 0 && neighbour < pieceTable_.paragraphCount()
-            && pieceTable_.paragraph(ParagraphIndex(neighbour)).paragraphStyleIndex() == paragraph.paragraphStyleIndex();
-    };
-    const bool contextual = formatting.contextualSpacing();
-    settings.spacingBefore = contextual && sameStyleAs(paragraphIndex.value() - 1) ? 0 : converter_->toLayoutUnits(formatting.spacingBefore());
-    settings.spacingAfter = contextual && sameStyleAs(paragraphIndex.value() + 1) ? 0 : converter_->toLayoutUnits(formatting.spacingAfter());
-    return settings;
+    return resolveParagraphSettings(document_, pieceTable_, *converter_, paragraphIndex, columnLeft, columnRight);
 }
 
 const DocumentLayout& DocumentFormatter::format()

@@ -5,6 +5,8 @@
 #include "layout/formatter/rows_controller.h"
 #include "layout/pages/document_layout.h"
 #include "layout/pages/floating_objects_layout.h"
+#include "layout/pages/header_footer_layout.h"
+#include "layout/pages/line_number_layout.h"
 #include "layout/pages/page_controller.h"
 #include "layout/tables/paragraph_layout_source.h"
 
@@ -93,15 +95,15 @@ private:
     /// Begins the section that starts at the current paragraph, if one does.
     void beginSectionIfDue();
     void beginParagraph();
+    /// Lays out the whole top-level table and moves on to the paragraph after it.
+    void formatTable(const model::Table& table);
+    /// The outermost table holding `paragraphIndex`; null outside tables.
+    [[nodiscard]] const model::Table* topLevelTable(ParagraphIndex paragraphIndex) const;
     /// Truncates the layout to where paragraph `from` began; floating objects anchored from
     /// `dropObjectsFrom` on leave the last page kept.
     void restoreTo(ParagraphIndex from, std::optional<ParagraphIndex> dropObjectsFrom);
     /// Note numbers start again at a section that restarts them (and at the first section).
     void restartNoteNumbers(SectionIndex sectionIndex);
-    /// Lays out the whole top-level table and moves on to the paragraph after it.
-    void formatTable(const model::Table& table);
-    /// The outermost table holding `paragraphIndex`; null outside tables.
-    [[nodiscard]] const model::Table* topLevelTable(ParagraphIndex paragraphIndex) const;
     /// The first paragraph of the outermost table holding `paragraphIndex`, or the paragraph itself.
     [[nodiscard]] ParagraphIndex topLevelParagraph(ParagraphIndex paragraphIndex) const;
 
@@ -115,6 +117,8 @@ private:
     PageFinalPass finalPass_;
 
     DocumentLayout layout_;
+    HeaderFooterLayout headersFooters_;
+    LineNumberLayout lineNumbers_;
     PageController pages_;
     RowsController rows_;
     FloatingObjectsLayout floating_;

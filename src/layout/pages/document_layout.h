@@ -8,7 +8,12 @@
 #include "model/pictures/geometry.h"
 
 #include <cstdint>
+#include <optional>
 #include <vector>
+
+namespace velmo::model {
+class PieceTable;
+}
 
 namespace velmo::layout {
 
@@ -60,6 +65,22 @@ struct PageArea {
     std::vector<Column> columns;
 };
 
+/// A header or footer laid out on a page: the rows of its story in one column. The area is cut
+/// to the content; a footer's ends at its available bottom.
+struct HeaderFooterArea {
+    const model::PieceTable* pieceTable = nullptr; // the header's or footer's story, owned by the document
+    PageArea area;
+    std::vector<ParagraphShading> shadings;
+};
+
+/// A row's line number, drawn left of its column.
+struct LineNumberBox {
+    model::Rectangle bounds; // the number's width, the row's top and height
+    int32_t baseline = 0;    // from the page's top
+    int32_t number = 0;
+    int32_t fontIndex = 0;
+};
+
 /// One page, in layout units from the page's top-left corner.
 struct Page {
     model::Rectangle bounds;       // (0, 0, page width, page height)
@@ -74,6 +95,10 @@ struct Page {
     std::vector<FloatingObjectBox> floatingObjects;
     bool primaryFormattingComplete = false;
     bool secondaryFormattingComplete = false;
+    std::optional<HeaderFooterArea> header;
+    std::optional<HeaderFooterArea> footer;
+    /// Made when the page is complete, for sections that number their lines.
+    std::vector<LineNumberBox> lineNumbers;
 
     /// The section the page begins with.
     [[nodiscard]] SectionIndex sectionIndex() const noexcept { return areas.empty() ? SectionIndex(0) : areas.front().sectionIndex; }

@@ -9,6 +9,8 @@
 #include "model/tables/table_cells_manager.h"
 
 #include <cstdio>
+#include <span>
+#include <utility>
 
 namespace velmo::layout {
 namespace {
@@ -113,6 +115,53 @@ void appendBox(std::string& out, const Box& box, std::u16string_view text)
     out += '}';
 }
 
+void appendRow(std::string& out, const model::PieceTable& pieceTable, const Row& row)
+{
+    const model::Paragraph& paragraph = pieceTable.paragraph(row.paragraphIndex);
+    out += "{\"paragraph\":" + std::to_string(row.paragraphIndex.value()) + ',';
+    appendRectangle(out, row.bounds);
+    out += ",\"baseline\":" + std::to_string(row.bounds.y + row.baseLineOffset);
+    out += ",\"alignment\":\"";
+    out += alignmentName(pieceTable.mergedParagraphFormatting(paragraph).alignment());
+    out += "\",\"inTable\":";
+    out += pieceTable.tableCellsManager().isInCell(row.paragraphIndex) ? "true" : "false";
+    out += ",\"firstRow\":";
+    out += row.has(RowProcessingFlag::FirstParagraphRow) ? "true" : "false";
+    out += ",\"lastRow\":";
+    out += row.has(RowProcessingFlag::LastParagraphRow) ? "true" : "false";
+    out += ",\"text\":";
+    appendJsonString(out, rowText(pieceTable, row));
+    out += ",\"boxes\":[";
+    bool firstBox = true;
+    if (row.numberingListBox) {
+        appendBox(out, *row.numberingListBox, pieceTable.numberingListText(paragraph));
+        firstBox = false;
+    }
+    for (const Box& box : row.boxes) {
+        if (!firstBox)
+            out += ',';
+        firstBox = false;
+        appendBox(out, box, boxText(pieceTable, box));
+    }
+    out += "]}";
+}
+
+/// The rows of `areas`, comma-separated.
+void appendRows(std::string& out, const model::PieceTable& pieceTable, std::span<const PageArea> areas)
+{
+    bool firstRow = true;
+    for (const PageArea& area : areas) {
+        for (const Column& column : area.columns) {
+            for (const Row& row : column.rows) {
+                if (!firstRow)
+                    out += ',';
+                firstRow = false;
+                appendRow(out, pieceTable, row);
+            }
+        }
+    }
+}
+
 } // namespace
 
 std::u16string boxText(const model::PieceTable& pieceTable, const Box& box)
@@ -124,6 +173,7 @@ std::u16string boxText(const model::PieceTable& pieceTable, const Box& box)
     case BoxKind::NumberingList:
     case BoxKind::NumberingListWithSeparator:
     case BoxKind::LineNumber:
+    case BoxKind::FloatingObjectAnchor:
     case BoxKind::ParagraphFrame: return {};
     default: break;
     }
@@ -153,10 +203,23 @@ std::string dumpLayoutText(const DocumentLayout& layout, const model::PieceTable
 {
     std::string out;
     for (size_t pageIndex = 0; pageIndex < layout.pages.size(); ++pageIndex) {
-        forEachRow(layout.pages[pageIndex], [&](const Row& row) {
-            out += "page " + std::to_string(pageIndex + 1) + " y " + std::to_string(row.bounds.y) + " x " + std::to_string(row.bounds.x)
-                + " h " + std::to_string(row.bounds.height) + " |" + visibleText(rowText(pieceTable, row)) + "|\n";
-        });
+        const Page& page = layout.pages[pageIndex];
+        const auto dumpRows = [&](const model::PieceTable& story, const char* part, std::span<const PageArea> areas) {
+            for (const PageArea& area : areas) {
+                for (const Column& column : area.columns) {
+                    for (const Row& row : column.rows) {
+                        out += "page " + std::to_string(pageIndex + 1) + part + " y " + std::to_string(row.bounds.y) + " x "
+                            + std::to_string(row.bounds.x) + " h " + std::to_string(row.bounds.height) + " |"
+                            + visibleText(rowText(story, row)) + "|\n";
+                    }
+                }
+            }
+        };
+        if (page.header && page.header->pieceTable)
+            dumpRows(*page.header->pieceTable, " header", std::span(&page.header->area, 1));
+        dumpRows(pieceTable, "", page.areas);
+        if (page.footer && page.footer->pieceTable)
+            dumpRows(*page.footer->pieceTable, " footer", std::span(&page.footer->area, 1));
     }
     return out;
 }
@@ -170,40 +233,32 @@ std::string dumpLayoutJson(const DocumentLayout& layout, const model::PieceTable
             out += ',';
         firstPage = false;
         out += "{\"width\":" + std::to_string(page.bounds.width) + ",\"height\":" + std::to_string(page.bounds.height) + ",\"rows\":[";
-        bool firstRow = true;
-        forEachRow(page, [&](const Row& row) {
-            if (!firstRow)
-                out += ',';
-            firstRow = false;
-            const model::Paragraph& paragraph = pieceTable.paragraph(row.paragraphIndex);
-            out += "{\"paragraph\":" + std::to_string(row.paragraphIndex.value()) + ',';
-            appendRectangle(out, row.bounds);
-            out += ",\"baseline\":" + std::to_string(row.bounds.y + row.baseLineOffset);
-            out += ",\"alignment\":\"";
-            out += alignmentName(pieceTable.mergedParagraphFormatting(paragraph).alignment());
-            out += "\",\"inTable\":";
-            out += pieceTable.tableCellsManager().isInCell(row.paragraphIndex) ? "true" : "false";
-            out += ",\"firstRow\":";
-            out += row.has(RowProcessingFlag::FirstParagraphRow) ? "true" : "false";
-            out += ",\"lastRow\":";
-            out += row.has(RowProcessingFlag::LastParagraphRow) ? "true" : "false";
-            out += ",\"text\":";
-            appendJsonString(out, rowText(pieceTable, row));
-            out += ",\"boxes\":[";
-            bool firstBox = true;
-            if (row.numberingListBox) {
-                appendBox(out, *row.numberingListBox, pieceTable.numberingListText(paragraph));
-                firstBox = false;
-            }
-            for (const Box& box : row.boxes) {
-                if (!firstBox)
-                    out += ',';
-                firstBox = false;
-                appendBox(out, box, boxText(pieceTable, box));
-            }
+        appendRows(out, pieceTable, page.areas);
+        out += ']';
+        for (const auto& [name, headerFooter] : {std::pair{"header", &page.header}, std::pair{"footer", &page.footer}}) {
+            if (!*headerFooter || (*headerFooter)->pieceTable == nullptr)
+                continue;
+            const HeaderFooterArea& story = **headerFooter;
+            out += ",\"";
+            out += name;
+            out += "\":{";
+            appendRectangle(out, story.area.bounds);
+            out += ",\"rows\":[";
+            appendRows(out, *story.pieceTable, std::span(&story.area, 1));
             out += "]}";
-        });
-        out += "]}";
+        }
+        if (!page.lineNumbers.empty()) {
+            out += ",\"lineNumbers\":[";
+            for (size_t index = 0; index < page.lineNumbers.size(); ++index) {
+                const LineNumberBox& number = page.lineNumbers[index];
+                out += index == 0 ? "{" : ",{";
+                out += "\"number\":" + std::to_string(number.number) + ',';
+                appendRectangle(out, number.bounds);
+                out += '}';
+            }
+            out += ']';
+        }
+        out += '}';
     }
     out += "]}\n";
     return out;

@@ -259,12 +259,12 @@ void PageController::newPage()
     page.pageOrdinal = ordinal.ordinal;
     page.numSkippedPages = ordinal.skippedPages;
     layout_.pageCount = std::max(layout_.pageCount, static_cast<int32_t>(layout_.pages.size()) + ordinal.skippedPages);
+    if (pageStarted_)
+        pageStarted_(page, sectionIndex_, sectionStartPending_);
     newPagePending_ = false;
     sectionStartPending_ = false;
     columnIndex_ = 0;
-    columnBounds_ = calculateColumnBounds(section.columns(), geometry_.client, converter_);
-    if (pageStarted_)
-        pageStarted_(page);
+    columnBounds_ = calculateColumnBounds(section.columns(), page.clientBounds, converter_);
 }
 
 void PageController::completePage()

@@ -51,8 +51,10 @@ public:
 
     /// Raised with a page's index once no more rows will be added to it.
     using PageCompleted = std::function<void(int32_t pageIndex)>;
-    /// Raised when a new page begins to fill.
-    using PageStarted = std::function<void(Page& page)>;
+    /// Raised when a page is made, before its columns are: the page's client bounds may still
+    /// move (headers and footers take their room). The page begins section `sectionIndex`, on
+    /// the section's first page when `firstPageOfSection`.
+    using PageStarted = std::function<void(Page& page, SectionIndex sectionIndex, bool firstPageOfSection)>;
 
     /// The document, converter and layout outlive the controller. Formatting begins with the first
     /// section.

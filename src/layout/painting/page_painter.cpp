@@ -17,6 +17,8 @@
 #include "model/story/piece_table.h"
 
 #include <algorithm>
+#include <optional>
+#include <string>
 
 namespace velmo::layout {
 
@@ -104,18 +106,6 @@ LineStyle borderLineStyle(model::BorderLineStyle style) noexcept
     }
 }
 
-/// Calls `visit(cell)` for every table cell part on the page.
-template <typename Visit>
-void forEachTableCell(const Page& page, Visit visit)
-{
-    for (const PageArea& area : page.areas) {
-        for (const Column& column : area.columns) {
-            for (const TableCellArea& cell : column.tableCells)
-                visit(cell);
-        }
-    }
-}
-
 LineLook strikeoutLook(uint8_t style) noexcept
 {
     return {static_cast<model::StrikeoutType>(style) == model::StrikeoutType::Double ? LineStyle::Double : LineStyle::Solid,
@@ -134,20 +124,75 @@ void PagePainter::paint(const Page& page, ILayoutPainter& target) const
     GlyphRunBatcher painter(target);
     painter.beginPage({page.bounds.width, page.bounds.height});
     paintFloatingObjects(page, true, painter);
-    forEachTableCell(page, [&](const TableCellArea& cell) {
+    for (const std::optional<HeaderFooterArea>* headerFooter : {&page.header, &page.footer}) {
+        if (*headerFooter && (*headerFooter)->pieceTable != nullptr) {
+            const HeaderFooterArea& story = **headerFooter;
+            PagePainter(*story.pieceTable, measurer_, unitsPerInch_).paintAreas(story.shadings, std::span(&story.area, 1), painter);
+        }
+    }
+    paintAreas(page.shadings, page.areas, painter);
+    for (const LineNumberBox& number : page.lineNumbers)
+        paintLineNumber(number, painter);
+    paintFloatingObjects(page, false, painter);
+    painter.endPage();
+}
+
+void PagePainter::paintAreas(std::span<const ParagraphShading> shadings, std::span<const PageArea> areas, ILayoutPainter& painter) const
+{
+    const auto eachCell = [&](auto paintCell) {
+        for (const PageArea& area : areas) {
+            for (const Column& column : area.columns) {
+                for (const TableCellArea& cell : column.tableCells)
+                    paintCell(cell);
+            }
+        }
+    };
+    eachCell([&](const TableCellArea& cell) {
         if (model::isValidColor(cell.background))
             painter.fillRectangle(cell.bounds, cell.background);
     });
-    for (const ParagraphShading& shading : page.shadings) {
+    for (const ParagraphShading& shading : shadings) {
         if (model::isValidColor(shading.color))
             painter.fillRectangle(shading.bounds, shading.color);
     }
-    forEachRow(page, [&](const Row& row) { paintRowBackground(row, painter); });
-    forEachRowInColumn(page, [&](const Row& row, const Column& column) { paintRowContent(row, column, painter); });
-    forEachRow(page, [&](const Row& row) { paintRowLines(row, painter); });
-    forEachTableCell(page, [&](const TableCellArea& cell) { paintCellBorders(cell, painter); });
-    paintFloatingObjects(page, false, painter);
-    painter.endPage();
+    const auto eachRow = [&](auto paintRow) {
+        for (const PageArea& area : areas) {
+            for (const Column& column : area.columns) {
+                for (const Row& row : column.rows)
+                    paintRow(row, column);
+            }
+        }
+    };
+    eachRow([&](const Row& row, const Column&) { paintRowBackground(row, painter); });
+    eachRow([&](const Row& row, const Column& column) { paintRowContent(row, column, painter); });
+    eachRow([&](const Row& row, const Column&) { paintRowLines(row, painter); });
+    eachCell([&](const TableCellArea& cell) { paintCellBorders(cell, painter); });
+}
+
+void PagePainter::paintCellBorders(const TableCellArea& cell, ILayoutPainter& painter) const
+{
+    // Each line is centred on the cell's edge, so that neighbours sharing an edge draw it once
+    // over the other.
+    const model::Rectangle& bounds = cell.bounds;
+    const auto draw = [&](const TableCellBorderLine& line, const model::Rectangle& where) {
+        if (line.isDrawn())
+            painter.drawLine(where, drawableColor(line.color), borderLineStyle(line.style));
+    };
+    const int32_t right = bounds.x + bounds.width;
+    const int32_t bottom = bounds.y + bounds.height;
+    draw(cell.top, {bounds.x, bounds.y - cell.top.width / 2, bounds.width, cell.top.width});
+    draw(cell.bottom, {bounds.x, bottom - cell.bottom.width / 2, bounds.width, cell.bottom.width});
+    draw(cell.left, {bounds.x - cell.left.width / 2, bounds.y, cell.left.width, bounds.height});
+    draw(cell.right, {right - cell.right.width / 2, bounds.y, cell.right.width, bounds.height});
+}
+
+void PagePainter::paintLineNumber(const LineNumberBox& number, ILayoutPainter& painter) const
+{
+    const std::string digits = std::to_string(number.number);
+    Box box;
+    box.bounds = number.bounds;
+    box.fontIndex = number.fontIndex;
+    paintText(std::u16string(digits.begin(), digits.end()), box, number.baseline, kAutomaticColor, painter);
 }
 
 void PagePainter::paintFloatingObjects(const Page& page, bool behindText, ILayoutPainter& painter) const
@@ -177,23 +222,6 @@ std::u16string PagePainter::boxText(const FormatterPosition& start, const Format
             pieceTable_.textBuffer().appendTo(text, run.startIndex() + from, to - from + 1);
     }
     return text;
-}
-
-void PagePainter::paintCellBorders(const TableCellArea& cell, ILayoutPainter& painter) const
-{
-    // Each line is centred on the cell's edge, so that neighbours sharing an edge draw it once
-    // over the other.
-    const model::Rectangle& bounds = cell.bounds;
-    const auto draw = [&](const TableCellBorderLine& line, const model::Rectangle& where) {
-        if (line.isDrawn())
-            painter.drawLine(where, drawableColor(line.color), borderLineStyle(line.style));
-    };
-    const int32_t right = bounds.x + bounds.width;
-    const int32_t bottom = bounds.y + bounds.height;
-    draw(cell.top, {bounds.x, bounds.y - cell.top.width / 2, bounds.width, cell.top.width});
-    draw(cell.bottom, {bounds.x, bottom - cell.bottom.width / 2, bounds.width, cell.bottom.width});
-    draw(cell.left, {bounds.x - cell.left.width / 2, bounds.y, cell.left.width, bounds.height});
-    draw(cell.right, {right - cell.right.width / 2, bounds.y, cell.right.width, bounds.height});
 }
 
 void PagePainter::paintRowBackground(const Row& row, ILayoutPainter& painter) const

@@ -5,6 +5,7 @@
 #include "layout/pages/document_layout.h"
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -17,9 +18,10 @@ namespace velmo::layout {
 
 class IFontMeasurer;
 
-/// Walks laid-out pages of the main story and draws them through a painter: table cell
-/// backgrounds, paragraph shading, highlights, text, list markers, tab leaders, inline pictures,
-/// underlines and strike-outs, then table cell borders.
+/// Walks laid-out pages of the main story and draws them through a painter: the header and the
+/// footer (each with a painter over its own story), then table cell backgrounds, paragraph
+/// shading, highlights, text, list markers, tab leaders, inline pictures, underlines and
+/// strike-outs, table cell borders, and line numbers.
 /// Text comes from the story (a box's characters from its start to its end position) and glyphs
 /// from the measurer the layout was made with, so each glyph lands where the layout measured it.
 /// Marks, spaces and zero-width boxes draw nothing.
@@ -35,9 +37,13 @@ public:
     [[nodiscard]] std::u16string boxText(const FormatterPosition& start, const FormatterPosition& end) const;
 
 private:
-    void paintCellBorders(const TableCellArea& cell, ILayoutPainter& painter) const;
     /// Pictures floating behind the text, or those in front of it.
     void paintFloatingObjects(const Page& page, bool behindText, ILayoutPainter& painter) const;
+    /// Table cell backgrounds, shadings, then the rows of `areas` (backgrounds, content, lines), then
+    /// table cell borders.
+    void paintAreas(std::span<const ParagraphShading> shadings, std::span<const PageArea> areas, ILayoutPainter& painter) const;
+    void paintLineNumber(const LineNumberBox& number, ILayoutPainter& painter) const;
+    void paintCellBorders(const TableCellArea& cell, ILayoutPainter& painter) const;
     void paintRowBackground(const Row& row, ILayoutPainter& painter) const;
     void paintRowContent(const Row& row, const Column& column, ILayoutPainter& painter) const;
     void paintRowLines(const Row& row, ILayoutPainter& painter) const;

@@ -52,13 +52,19 @@ void SectionHeadersFooters::remove(HeaderFooterType type)
     setObject(type, nullptr);
 }
 
+SectionHeaderFooterBase* actualHeaderFooter(const Section& section, ContentTypeKind kind, bool firstPageOfSection, bool isEvenPage,
+                                            bool differentOddAndEvenPages)
+{
+    if (firstPageOfSection && section.generalSettings().differentFirstPage)
+        return section.headerFooter(kind, HeaderFooterType::First);
+    if (isEvenPage && differentOddAndEvenPages)
+        return section.headerFooter(kind, HeaderFooterType::Even);
+    return section.headerFooter(kind, HeaderFooterType::Odd);
+}
+
 SectionHeaderFooterBase* SectionHeadersFooters::calculateActualObject(bool firstPageOfSection, bool isEvenPage) const
 {
-    if (firstPageOfSection && section().generalSettings().differentFirstPage)
-        return object(HeaderFooterType::First);
-    if (isEvenPage && documentModel_.documentInfo().differentOddAndEvenPages)
-        return object(HeaderFooterType::Even);
-    return object(HeaderFooterType::Odd);
+    return actualHeaderFooter(section(), kind_, firstPageOfSection, isEvenPage, documentModel_.documentInfo().differentOddAndEvenPages);
 }
 
 bool SectionHeadersFooters::canLinkToPrevious(HeaderFooterType) const noexcept

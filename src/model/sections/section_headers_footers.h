@@ -55,4 +55,10 @@ private:
     ContentTypeKind kind_;
 };
 
+/// The header or footer (`kind`) a page of `section` shows: the first-page one on the section's
+/// first page when it has a different first page, the even one on even pages when odd and even
+/// pages differ, else the odd one. May be none.
+[[nodiscard]] SectionHeaderFooterBase* actualHeaderFooter(const Section& section, ContentTypeKind kind, bool firstPageOfSection,
+                                                          bool isEvenPage, bool differentOddAndEvenPages);
+
 } // namespace velmo::model

@@ -8,6 +8,8 @@
 #include "model/formatting/tab_formatting_info.h"
 #include "model/model_test_support.h"
 #include "model/numbering/default_numbering_list_helper.h"
+#include "model/sections/section_headers_footers.h"
+#include "model/story/content_type.h"
 #include "model/story/paragraph.h"
 #include "model/story/piece_table.h"
 #include "support/single_column_page.h"
@@ -276,6 +278,21 @@ TEST(PagePainterWithFormatterTest, EveryWordTheFormatterLaysOutIsDrawnOnceOnEver
     EXPECT_EQ(painter.texts, expected);
     EXPECT_EQ(std::count_if(painter.calls.begin(), painter.calls.end(), [](const std::string& call) { return call.starts_with("page "); }),
               static_cast<std::ptrdiff_t>(laidOut.pages.size()));
+}
+
+TEST_F(PagePainterTest, HeaderAndFooterDrawFromTheirOwnStoryAndLineNumbersBesideTheRows)
+{
+    model::SectionHeadersFooters headers(document_, SectionIndex(0), model::ContentTypeKind::Header);
+    model::PieceTable& header = headers.add(model::HeaderFooterType::Odd).pieceTable();
+    header.insertText(DocumentLogPosition(0), u"Top");
+    Page page = letterPage();
+    HeaderFooterArea& area = page.header.emplace();
+    area.pieceTable = &header;
+    area.area.columns.emplace_back().rows.push_back(row(0, 720, 200, 160, {box(BoxKind::Text, 0, 0, 2, 1440, 300, font_)}));
+    velmo::testing::singleColumn(page).rows.push_back(row(0, 1440, 200, 160, {box(BoxKind::Text, 0, 0, 4, 1440, 500, font_)}));
+    page.lineNumbers.push_back({{980, 1440, 100, 200}, 1600, 7, font_});
+    EXPECT_THAT(paint(page), ::testing::ElementsAre("page 12240x15840", "text 'Top' at 1440,880 FF000000",
+                                                    "text 'Hello' at 1440,1600 FF000000", "text '7' at 980,1600 FF000000", "end"));
 }
 
 } // namespace

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "layout/boxes/row.h"
+#include "model/pictures/geometry.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace velmo::model {
+class DocumentModel;
+class DocumentModelUnitToLayoutUnitConverter;
+class PieceTable;
+} // namespace velmo::model
+
+namespace velmo::layout {
+
+class IFontMeasurer;
+class IHyphenationService;
+struct Page;
+
+/// Lays a whole story other than the main one (a header, a footer) out in one column, at once:
+/// the character pass and the row pass of each paragraph, rows stacked from the column's top.
+/// The story is cut where a row would pass the column's bottom (its first row always stays).
+/// Page and column breaks do not move on: the rows after them go on below.
+class StoryFormatter {
+public:
+    /// The document, measurer, converter and hyphenation service (may be null) outlive the formatter.
+    StoryFormatter(const model::DocumentModel& document, IFontMeasurer& measurer, const model::DocumentModelUnitToLayoutUnitConverter& converter,
+                   const IHyphenationService* hyphenation = nullptr) noexcept
+        : document_(document), measurer_(measurer), converter_(converter), hyphenation_(hyphenation)
+    {
+    }
+
+    /// The rows of `pieceTable` laid out in `column`, in page coordinates. `pageRight` is the
+    /// paper's right edge; page fields of the story show the numbers of `pageNumberSource`.
+    [[nodiscard]] std::vector<Row> format(const model::PieceTable& pieceTable, const model::Rectangle& column, int32_t pageRight,
+                                          const Page& pageNumberSource);
+
+    /// The page whose numbers the page fields of the story being formatted show; null outside
+    /// format().
+    [[nodiscard]] const Page* pageNumberSource() const noexcept { return pageNumberSource_; }
+
+private:
+    const model::DocumentModel& document_;
+    IFontMeasurer& measurer_;
+    const model::DocumentModelUnitToLayoutUnitConverter& converter_;
+    const IHyphenationService* hyphenation_;
+    const Page* pageNumberSource_ = nullptr;
+};
+
+} // namespace velmo::layout
