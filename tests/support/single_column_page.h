@@ -9,7 +9,7 @@ namespace velmo::testing {
 inline layout::Column& singleColumn(layout::Page& page)
 {
     if (page.areas.empty())
-        page.areas.push_back(layout::PageArea{page.clientBounds, SectionIndex(0), {layout::Column{page.clientBounds, {}}}});
+        page.areas.push_back(layout::PageArea{page.clientBounds, SectionIndex(0), {layout::Column{page.clientBounds, {}, {}}}});
     return page.areas.front().columns.front();
 }
 

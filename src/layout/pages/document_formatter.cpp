@@ -5,6 +5,8 @@
 #include "layout/formatter/paragraph_box_formatter.h"
 #include "layout/formatter/paragraph_character_formatter.h"
 #include "layout/pages/paragraph_settings.h"
+#include "layout/tables/table_paginator.h"
+#include "layout/tables/table_strip_builder.h"
 #include "model/document_model.h"
 #include "model/fields/document_field_services.h"
 #include "model/sections/document_model_unit_converter.h"
@@ -30,12 +32,14 @@ DocumentFormatter::DocumentFormatter(const model::DocumentModel& document, IFont
       pages_(document, *converter_, layout_),
       rows_(pages_, measurer_, *converter_),
       floating_(document, pieceTable_, pages_, rows_, measurer_, *converter_),
-      boxFormatter_(std::make_unique<ParagraphBoxFormatter>(rows_, measurer_, hyphenation_))
+      boxFormatter_(std::make_unique<ParagraphBoxFormatter>(rows_, measurer_, hyphenation_)),
+      tables_(std::make_unique<TableStripBuilder>(pieceTable_, *this, measurer_, *converter_, hyphenation_))
 {
     boxFormatter_->setAnchorObserver(&floating_);
     layout_.unitsPerInch = measurer_.unitsPerInch();
     const core::Culture& culture = model::fieldCulture(document_);
     rows_.setNumberSeparators(std::u16string(culture.decimalSeparator()), std::u16string(culture.groupSeparator()));
+    tables_->setNumberSeparators(std::u16string(culture.decimalSeparator()), std::u16string(culture.groupSeparator()));
     pages_.setPageStarted([this](Page& page, SectionIndex sectionIndex, bool firstPageOfSection) {
         headersFooters_.layOut(page, sectionIndex, firstPageOfSection);
         floating_.beginPage(page);
@@ -65,6 +69,18 @@ const ParagraphBoxCollection& DocumentFormatter::paragraphBoxes(ParagraphIndex p
         }
     }
     return boxCache_.store(characterFormatter_->format(paragraphIndex, noteNumbers));
+}
+
+const ParagraphBoxCollection& DocumentFormatter::boxesToFormat(ParagraphIndex paragraphIndex)
+{
+    const ParagraphBoxCollection& boxes = paragraphBoxes(paragraphIndex, noteNumbers_);
+    noteNumbers_ = boxes.nextNoteNumbers;
+    return boxes;
+}
+
+const ParagraphBoxCollection& DocumentFormatter::boxesToMeasure(ParagraphIndex paragraphIndex)
+{
+    return paragraphBoxes(paragraphIndex, noteNumbers_);
 }
 
 ParagraphLayoutSettings DocumentFormatter::paragraphSettings(ParagraphIndex paragraphIndex, int32_t columnLeft, int32_t columnRight) const
@@ -107,6 +123,10 @@ bool DocumentFormatter::formatNextRow()
             complete_ = true;
             return false;
         }
+        if (const model::Table* table = topLevelTable(paragraph_)) {
+            formatTable(*table);
+            return true;
+        }
         beginParagraph();
         if (!inParagraph_)
             return true;
@@ -127,12 +147,14 @@ bool DocumentFormatter::formatNextRow()
     return true;
 }
 
-void DocumentFormatter::beginParagraph()
+void DocumentFormatter::recordStart(ParagraphIndex first, ParagraphIndex last)
 {
-    const size_t index = static_cast<size_t>(paragraph_.value());
-    starts_.resize(index);
-    starts_.push_back({pages_.state(), rows_.continuation(), noteNumbers_, nextSection_});
+    starts_.resize(static_cast<size_t>(first.value()));
+    starts_.resize(static_cast<size_t>(last.value()) + 1, {pages_.state(), rows_.continuation(), noteNumbers_, nextSection_});
+}
 
+void DocumentFormatter::beginSectionIfDue()
+{
     if (nextSection_ < document_.sectionCount() && document_.section(SectionIndex(nextSection_)).firstParagraphIndex() == paragraph_) {
         const SectionIndex section(nextSection_);
         pages_.beginSection(section);
@@ -142,8 +164,13 @@ void DocumentFormatter::beginParagraph()
         restartNoteNumbers(section);
         ++nextSection_;
     }
-    const ParagraphBoxCollection& boxes = paragraphBoxes(paragraph_, noteNumbers_);
-    noteNumbers_ = boxes.nextNoteNumbers;
+}
+
+void DocumentFormatter::beginParagraph()
+{
+    recordStart(paragraph_, paragraph_);
+    beginSectionIfDue();
+    const ParagraphBoxCollection& boxes = boxesToFormat(paragraph_);
     if (boxes.boxes.empty()) {
         ++paragraph_; // hidden whole: no rows
         return;
@@ -171,15 +198,38 @@ void DocumentFormatter::restartNoteNumbers(SectionIndex sectionIndex)
         noteNumbers_.endNote = section.endNote().startingNumber;
 }
 
-ParagraphIndex DocumentFormatter::topLevelParagraph(ParagraphIndex paragraphIndex) const
+void DocumentFormatter::formatTable(const model::Table& table)
+{
+    const ParagraphIndex last(std::min(table.endParagraphIndex().value(), pieceTable_.paragraphCount() - 1));
+    recordStart(paragraph_, std::max(paragraph_, last));
+    beginSectionIfDue();
+    TableStrip strip = tables_->build(table, pages_.columnLeft(), pages_.columnRight(), 0);
+    const RowsController::Continuation before = rows_.continuation();
+    floating_.setInTable(true);
+    const int32_t bottom = TablePaginator(pages_, &floating_).place(strip, before.currentY);
+    // The table's rows are not laid again around objects anchored in them.
+    (void)floating_.takeRestart();
+    // The paragraph after a table keeps its spacing before.
+    rows_.resume({bottom, before.lineNumber, before.lineNumberStep, 0, false});
+    paragraph_ = ParagraphIndex(std::max(paragraph_, last).value() + 1);
+    inParagraph_ = false;
+}
+
+const model::Table* DocumentFormatter::topLevelTable(ParagraphIndex paragraphIndex) const
 {
     const model::TableCell* cell = pieceTable_.tableCellsManager().cell(paragraphIndex);
     if (!cell)
-        return paragraphIndex;
+        return nullptr;
     const model::Table* table = &cell->table();
     while (table->parentCell())
         table = &table->parentCell()->table();
-    return table->startParagraphIndex();
+    return table;
+}
+
+ParagraphIndex DocumentFormatter::topLevelParagraph(ParagraphIndex paragraphIndex) const
+{
+    const model::Table* table = topLevelTable(paragraphIndex);
+    return table ? table->startParagraphIndex() : paragraphIndex;
 }
 
 ParagraphIndex DocumentFormatter::resetFrom(ParagraphIndex changed)

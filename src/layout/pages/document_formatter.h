@@ -8,6 +8,7 @@
 #include "layout/pages/header_footer_layout.h"
 #include "layout/pages/line_number_layout.h"
 #include "layout/pages/page_controller.h"
+#include "layout/tables/paragraph_layout_source.h"
 
 #include <functional>
 #include <memory>
@@ -17,6 +18,7 @@ namespace velmo::model {
 class DocumentModel;
 class DocumentModelUnitToLayoutUnitConverter;
 class PieceTable;
+class Table;
 } // namespace velmo::model
 
 namespace velmo::layout {
@@ -25,13 +27,14 @@ class IFontMeasurer;
 class IHyphenationService;
 class ParagraphBoxFormatter;
 class ParagraphCharacterFormatter;
+class TableStripBuilder;
 
 /// Lays the main story out on pages, one row per step: the character pass per paragraph (kept in
 /// the box cache), the row pass, and the rows distributed over the sections' pages, areas and
 /// columns. After an edit, resetFrom() keeps the layout before the changed paragraph and the next
-/// steps rebuild the rest; the result equals a layout made from scratch. Table cell paragraphs
-/// still stand one after another at their cell's width.
-class DocumentFormatter {
+/// steps rebuild the rest; the result equals a layout made from scratch. A top-level table is laid
+/// out in one step, row by row across columns and pages, and restarts as a whole.
+class DocumentFormatter final : public IParagraphLayoutSource {
 public:
     /// Runs over each page once its primary formatting is complete: the final pass (baselines,
     /// alignment, character lines, highlights, shading). Without one, rows keep what the row pass
@@ -40,7 +43,7 @@ public:
 
     /// The document, measurer and hyphenation service (may be null) outlive the formatter.
     DocumentFormatter(const model::DocumentModel& document, IFontMeasurer& measurer, const IHyphenationService* hyphenation = nullptr);
-    ~DocumentFormatter();
+    ~DocumentFormatter() override;
     DocumentFormatter(const DocumentFormatter&) = delete;
     DocumentFormatter& operator=(const DocumentFormatter&) = delete;
 
@@ -71,7 +74,10 @@ public:
     /// `noteNumbers`. A cached one follows its runs when an edit before the paragraph moved them.
     [[nodiscard]] const ParagraphBoxCollection& paragraphBoxes(ParagraphIndex paragraphIndex, NoteNumbers noteNumbers = {});
     /// What the row pass needs of a paragraph placed in a column from columnLeft to columnRight.
-    [[nodiscard]] ParagraphLayoutSettings paragraphSettings(ParagraphIndex paragraphIndex, int32_t columnLeft, int32_t columnRight) const;
+    [[nodiscard]] ParagraphLayoutSettings paragraphSettings(ParagraphIndex paragraphIndex, int32_t columnLeft,
+                                                            int32_t columnRight) const override;
+    [[nodiscard]] const ParagraphBoxCollection& boxesToFormat(ParagraphIndex paragraphIndex) override;
+    [[nodiscard]] const ParagraphBoxCollection& boxesToMeasure(ParagraphIndex paragraphIndex) override;
     /// Drop a paragraph's boxes after it was edited.
     [[nodiscard]] ParagraphBoxCache& boxCache() noexcept { return boxCache_; }
 
@@ -84,7 +90,15 @@ private:
         int32_t nextSection = 1;
     };
 
+    /// Records where formatting stands as the start of the paragraphs first..last.
+    void recordStart(ParagraphIndex first, ParagraphIndex last);
+    /// Begins the section that starts at the current paragraph, if one does.
+    void beginSectionIfDue();
     void beginParagraph();
+    /// Lays out the whole top-level table and moves on to the paragraph after it.
+    void formatTable(const model::Table& table);
+    /// The outermost table holding `paragraphIndex`; null outside tables.
+    [[nodiscard]] const model::Table* topLevelTable(ParagraphIndex paragraphIndex) const;
     /// Truncates the layout to where paragraph `from` began; floating objects anchored from
     /// `dropObjectsFrom` on leave the last page kept.
     void restoreTo(ParagraphIndex from, std::optional<ParagraphIndex> dropObjectsFrom);
@@ -109,6 +123,7 @@ private:
     RowsController rows_;
     FloatingObjectsLayout floating_;
     std::unique_ptr<ParagraphBoxFormatter> boxFormatter_;
+    std::unique_ptr<TableStripBuilder> tables_;
     std::vector<ParagraphStart> starts_; // by paragraph index, for the paragraphs begun so far
     ParagraphIndex paragraph_;
     NoteNumbers noteNumbers_; // what the next note references show

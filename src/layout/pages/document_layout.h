@@ -5,6 +5,7 @@
 #include "layout/floating/floating_object_box.h"
 #include "layout/formatter/page_field_text.h"
 #include "model/formatting/alpha_color.h"
+#include "model/formatting/border_info.h"
 #include "model/pictures/geometry.h"
 
 #include <cstdint>
@@ -23,10 +24,38 @@ struct ParagraphShading {
     model::AlphaColor color = 0;
 };
 
-/// One column of a page area: its rows, top to bottom, in paragraph order.
+/// One side of a table cell as drawn: a line of `width` layout units (none when 0), centred on
+/// the cell's edge.
+struct TableCellBorderLine {
+    int32_t width = 0;
+    model::AlphaColor color = 0;
+    model::BorderLineStyle style = model::BorderLineStyle::None;
+
+    [[nodiscard]] bool isDrawn() const noexcept { return width > 0; }
+    bool operator==(const TableCellBorderLine&) const = default;
+};
+
+/// The part of a table cell that lies in one column: its rectangle (margins included), its
+/// borders and its background. A cell broken across columns has one part in each; a vertically
+/// merged cell one over the rows it spans in the column.
+struct TableCellArea {
+    model::Rectangle bounds;
+    TableCellBorderLine left;
+    TableCellBorderLine right;
+    TableCellBorderLine top;
+    TableCellBorderLine bottom;
+    model::AlphaColor background = 0; // 0: none
+    int32_t nestingLevel = 0;         // 0 for a cell of a top-level table
+
+    bool operator==(const TableCellArea&) const = default;
+};
+
+/// One column of a page area: its rows, top to bottom, in paragraph order, and the cells of the
+/// tables laid out in it (outer tables' cells before the cells nested in them).
 struct Column {
     model::Rectangle bounds;
     std::vector<Row> rows;
+    std::vector<TableCellArea> tableCells;
 };
 
 /// A stretch of a page laid out under one section's columns. A page holds one area per section

@@ -101,8 +101,10 @@ PageController::State PageController::state() const
         if (!page.areas.empty()) {
             const PageArea& area = page.areas.back();
             state.columnCount = static_cast<int32_t>(area.columns.size());
-            if (!area.columns.empty())
+            if (!area.columns.empty()) {
                 state.rowCount = static_cast<int32_t>(area.columns.back().rows.size());
+                state.tableCellCount = static_cast<int32_t>(area.columns.back().tableCells.size());
+            }
         }
     }
     if (const Row* row = lastRowOf(layout_))
@@ -130,8 +132,10 @@ void PageController::restore(const State& state, std::optional<ParagraphIndex> d
         if (!page.areas.empty()) {
             PageArea& area = page.areas.back();
             area.columns.resize(static_cast<size_t>(state.columnCount));
-            if (!area.columns.empty())
+            if (!area.columns.empty()) {
                 area.columns.back().rows.resize(static_cast<size_t>(state.rowCount));
+                area.columns.back().tableCells.resize(static_cast<size_t>(state.tableCellCount));
+            }
         }
     }
     if (Row* row = lastRowOf(layout_); row && static_cast<int32_t>(row->boxes.size()) > state.lastRowBoxCount)
@@ -406,6 +410,25 @@ void PageController::startNextColumn()
         return;
     }
     ++columnIndex_;
+    paragraphs_.clear();
+}
+
+Column& PageController::tableColumn()
+{
+    ensureColumn();
+    paragraphs_.clear();
+    return *currentColumn();
+}
+
+void PageController::moveTableToNextColumn()
+{
+    ensureColumn();
+    ++columnIndex_;
+    if (columnIndex_ >= static_cast<int32_t>(columnBounds_.size())) {
+        newPagePending_ = true;
+        columnIndex_ = 0;
+    }
+    ensureColumn();
     paragraphs_.clear();
 }
 

@@ -44,6 +44,7 @@ public:
         /// Boxes of the layout's last row: a section mark that makes a paragraph of its own is
         /// appended to the row before it.
         int32_t lastRowBoxCount = 0;
+        int32_t tableCellCount = 0; // in the last column
         SectionIndex sectionIndex;
         int32_t columnIndex = 0;
         bool sectionStartPending = false; // the next row begins the section's first page or area
@@ -97,6 +98,12 @@ public:
     [[nodiscard]] Row* lastRow() override;
     void startNextPage() override;
     void startNextColumn() override;
+
+    /// The column a table's rows and cells go into next, opened when needed. Placing a table
+    /// bypasses the keep rules: the paragraphs before it stay where they are.
+    [[nodiscard]] Column& tableColumn();
+    /// The table goes on at the top of the next column (or page).
+    void moveTableToNextColumn();
 
 private:
     /// A paragraph whose rows are in the current column, for the keep rules.

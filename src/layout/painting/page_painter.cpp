@@ -91,6 +91,22 @@ LineLook underlineLook(uint8_t style) noexcept
     return {};
 }
 
+/// How a cell border is drawn; the compound and art styles as a solid line of their whole width.
+LineStyle borderLineStyle(model::BorderLineStyle style) noexcept
+{
+    switch (style) {
+    case model::BorderLineStyle::Double: return LineStyle::Double;
+    case model::BorderLineStyle::Dotted: return LineStyle::Dotted;
+    case model::BorderLineStyle::Dashed:
+    case model::BorderLineStyle::DashSmallGap: return LineStyle::Dashed;
+    case model::BorderLineStyle::DotDash: return LineStyle::DashDotted;
+    case model::BorderLineStyle::DotDotDash: return LineStyle::DashDotDotted;
+    case model::BorderLineStyle::Wave: return LineStyle::Wave;
+    case model::BorderLineStyle::DoubleWave: return LineStyle::DoubleWave;
+    default: return LineStyle::Solid;
+    }
+}
+
 LineLook strikeoutLook(uint8_t style) noexcept
 {
     return {static_cast<model::StrikeoutType>(style) == model::StrikeoutType::Double ? LineStyle::Double : LineStyle::Solid,
@@ -126,6 +142,18 @@ void PagePainter::paint(const Page& page, ILayoutPainter& target) const
 void PagePainter::paintAreas(std::span<const ParagraphShading> shadings, std::span<const PageArea> areas, const PageNumbers& numbers,
                              ILayoutPainter& painter) const
 {
+    const auto eachCell = [&](auto paintCell) {
+        for (const PageArea& area : areas) {
+            for (const Column& column : area.columns) {
+                for (const TableCellArea& cell : column.tableCells)
+                    paintCell(cell);
+            }
+        }
+    };
+    eachCell([&](const TableCellArea& cell) {
+        if (model::isValidColor(cell.background))
+            painter.fillRectangle(cell.bounds, cell.background);
+    });
     for (const ParagraphShading& shading : shadings) {
         if (model::isValidColor(shading.color))
             painter.fillRectangle(shading.bounds, shading.color);
@@ -141,6 +169,24 @@ void PagePainter::paintAreas(std::span<const ParagraphShading> shadings, std::sp
     eachRow([&](const Row& row, const Column&) { paintRowBackground(row, painter); });
     eachRow([&](const Row& row, const Column& column) { paintRowContent(row, column, numbers, painter); });
     eachRow([&](const Row& row, const Column&) { paintRowLines(row, painter); });
+    eachCell([&](const TableCellArea& cell) { paintCellBorders(cell, painter); });
+}
+
+void PagePainter::paintCellBorders(const TableCellArea& cell, ILayoutPainter& painter) const
+{
+    // Each line is centred on the cell's edge, so that neighbours sharing an edge draw it once
+    // over the other.
+    const model::Rectangle& bounds = cell.bounds;
+    const auto draw = [&](const TableCellBorderLine& line, const model::Rectangle& where) {
+        if (line.isDrawn())
+            painter.drawLine(where, drawableColor(line.color), borderLineStyle(line.style));
+    };
+    const int32_t right = bounds.x + bounds.width;
+    const int32_t bottom = bounds.y + bounds.height;
+    draw(cell.top, {bounds.x, bounds.y - cell.top.width / 2, bounds.width, cell.top.width});
+    draw(cell.bottom, {bounds.x, bottom - cell.bottom.width / 2, bounds.width, cell.bottom.width});
+    draw(cell.left, {bounds.x - cell.left.width / 2, bounds.y, cell.left.width, bounds.height});
+    draw(cell.right, {right - cell.right.width / 2, bounds.y, cell.right.width, bounds.height});
 }
 
 void PagePainter::paintLineNumber(const LineNumberBox& number, ILayoutPainter& painter) const

@@ -19,8 +19,9 @@ namespace velmo::layout {
 class IFontMeasurer;
 
 /// Walks laid-out pages of the main story and draws them through a painter: the header and the
-/// footer (each with a painter over its own story), then paragraph shading, highlights, text,
-/// list markers, tab leaders, inline pictures, underlines and strike-outs, and line numbers.
+/// footer (each with a painter over its own story), then table cell backgrounds, paragraph
+/// shading, highlights, text, list markers, tab leaders, inline pictures, underlines and
+/// strike-outs, table cell borders, and line numbers.
 /// Text comes from the story (a box's characters from its start to its end position) and glyphs
 /// from the measurer the layout was made with, so each glyph lands where the layout measured it.
 /// Marks, spaces and zero-width boxes draw nothing.
@@ -40,10 +41,12 @@ private:
     void paintTextBox(const Page& page, const FloatingObjectBox& object, ILayoutPainter& painter) const;
     /// Pictures and text boxes floating behind the text, or those in front of it.
     void paintFloatingObjects(const Page& page, bool behindText, ILayoutPainter& painter) const;
-    /// Shadings, then the rows of `areas`: backgrounds, content, lines.
+    /// Table cell backgrounds, shadings, then the rows of `areas` (backgrounds, content, lines), then
+    /// table cell borders.
     void paintAreas(std::span<const ParagraphShading> shadings, std::span<const PageArea> areas, const PageNumbers& numbers,
                     ILayoutPainter& painter) const;
     void paintLineNumber(const LineNumberBox& number, ILayoutPainter& painter) const;
+    void paintCellBorders(const TableCellArea& cell, ILayoutPainter& painter) const;
     void paintRowBackground(const Row& row, ILayoutPainter& painter) const;
     void paintRowContent(const Row& row, const Column& column, const PageNumbers& numbers, ILayoutPainter& painter) const;
     void paintRowLines(const Row& row, ILayoutPainter& painter) const;

@@ -5,6 +5,7 @@
 #include "model/pictures/picture_editing.h"
 #include "model/story/paragraph.h"
 #include "model/styles/tab_properties.h"
+#include "model/tables/table.h"
 #include "support/golden.h"
 
 #include <gtest/gtest.h>
@@ -216,7 +217,11 @@ const GoldenCase kCases[] = {
      }},
     {"single_decimal_tab_in_a_table_cell", 2000, 4000, [](LayoutFixture& f) {
          f.write({u"12.5", u"1234.75", u"n/a", u"after"});
-         f.story().createTable(ParagraphIndex(0), 3, 1);
+         // As wide as the column, so that the stop lies inside the cell.
+         f.story().createTable(ParagraphIndex(0), 3, 1).changeProperties([](model::TablePropertiesInfo& properties) {
+             properties.preferredWidth = {model::WidthUnitType::ModelUnits, 2000};
+             properties.use(model::TablePropertiesOptions::UsePreferredWidth);
+         });
          for (int paragraph = 0; paragraph < 3; ++paragraph)
              setTabs(f, paragraph, {tab(1000, model::TabAlignmentType::Decimal)});
      }},

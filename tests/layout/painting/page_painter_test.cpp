@@ -170,6 +170,29 @@ TEST_F(PagePainterTest, ShadingAndHighlightsComeFirstAndLinesLast)
                                                     "end"));
 }
 
+TEST_F(PagePainterTest, TableCellBackgroundsComeFirstAndBordersLastCentredOnTheCellEdges)
+{
+    Page page = letterPage();
+    Column& column = velmo::testing::singleColumn(page);
+    column.rows.push_back(row(0, 1440, 200, 160, {box(BoxKind::Text, 0, 0, 4, 1440, 500, font_)}));
+    TableCellArea cell;
+    cell.bounds = {1440, 1440, 2000, 400};
+    cell.background = model::opaqueColor(0xEE, 0xEE, 0xEE);
+    cell.top = {20, model::opaqueColor(0xFF, 0, 0), model::BorderLineStyle::Double};
+    cell.left = {10, model::kEmptyColor, model::BorderLineStyle::Single};
+    column.tableCells.push_back(cell);
+    TableCellArea bare;
+    bare.bounds = {3440, 1440, 2000, 400};
+    column.tableCells.push_back(bare);
+    EXPECT_THAT(paint(page), ::testing::ElementsAre("page 12240x15840",
+                                                    "fill 1440,1440 2000x400 FFEEEEEE",
+                                                    "text 'Hello' at 1440,1600 FF000000",
+                                                    "line 1440,1430 2000x20 FFFF0000 style 1",
+                                                    "line 1435,1440 10x400 FF000000 style 0",
+                                                    "end"))
+        << "a cell without background or borders draws nothing";
+}
+
 TEST_F(PagePainterTest, ListMarkerWearsTheParagraphMarksColourAndFieldCodesShowTheirText)
 {
     std::mt19937 random(1);
