@@ -2,6 +2,7 @@
 
 #include "core/culture.h"
 #include "layout/fonts/font_measurer.h"
+#include "layout/formatter/note_reference_text.h"
 #include "layout/formatter/paragraph_box_formatter.h"
 #include "layout/formatter/paragraph_character_formatter.h"
 #include "layout/pages/paragraph_settings.h"
@@ -46,6 +47,7 @@ DocumentFormatter::DocumentFormatter(const model::DocumentModel& document, IFont
     });
     pages_.setPageCompleted([this](int32_t pageIndex) {
         Page& page = layout_.pages[static_cast<size_t>(pageIndex)];
+        renumberNotesOfPage(page);
         if (finalPass_)
             finalPass_(page);
         lineNumbers_.numberPage(page);
@@ -196,6 +198,31 @@ void DocumentFormatter::restartNoteNumbers(SectionIndex sectionIndex)
         noteNumbers_.footNote = section.footNote().startingNumber;
     if (first || section.endNote().numberingRestartType == model::LineNumberingRestart::NewSection)
         noteNumbers_.endNote = section.endNote().startingNumber;
+}
+
+void DocumentFormatter::renumberNotesOfPage(Page& page) const
+{
+    for (PageArea& area : page.areas) {
+        const model::Section& section = document_.section(area.sectionIndex);
+        const bool footNotes = section.footNote().numberingRestartType == model::LineNumberingRestart::NewPage;
+        const bool endNotes = section.endNote().numberingRestartType == model::LineNumberingRestart::NewPage;
+        if (!footNotes && !endNotes)
+            continue;
+        NoteNumbers next{section.footNote().startingNumber, section.endNote().startingNumber};
+        for (Column& column : area.columns) {
+            for (Row& row : column.rows) {
+                for (Box& box : row.boxes) {
+                    if (box.kind != BoxKind::LayoutDependentText || !isNoteReference(pieceTable_, box.startPos.runIndex))
+                        continue;
+                    const bool footNote = pieceTable_.run(box.startPos.runIndex).kind() == model::RunKind::FootNote;
+                    if (footNote && footNotes)
+                        box.noteNumber = next.footNote++;
+                    else if (!footNote && endNotes)
+                        box.noteNumber = next.endNote++;
+                }
+            }
+        }
+    }
 }
 
 void DocumentFormatter::formatTable(const model::Table& table)

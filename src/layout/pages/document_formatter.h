@@ -104,6 +104,9 @@ private:
     void restoreTo(ParagraphIndex from, std::optional<ParagraphIndex> dropObjectsFrom);
     /// Note numbers start again at a section that restarts them (and at the first section).
     void restartNoteNumbers(SectionIndex sectionIndex);
+    /// Note references of sections that number them per page count from the start again on
+    /// `page`, complete now, in the order they stand (measured with the numbers they ran on with).
+    void renumberNotesOfPage(Page& page) const;
     /// The first paragraph of the outermost table holding `paragraphIndex`, or the paragraph itself.
     [[nodiscard]] ParagraphIndex topLevelParagraph(ParagraphIndex paragraphIndex) const;
 

@@ -333,6 +333,19 @@ TEST_F(PageControllerTest, NoteReferencesCountInStoryOrderAndRestartWhereTheirSe
     EXPECT_EQ(pages(), (std::vector<std::string>{"a1 b2|ci#dE"}));
 }
 
+TEST_F(PageControllerTest, NoteNumbersStartAgainOnEveryPageWhenTheSectionSaysSo)
+{
+    fixture_.write({u"a", u"b", u"c", u"d", u"e", u"f", u"g"});
+    model::DocumentModel& document = fixture_.document();
+    model::PieceTable& story = fixture_.story();
+    for (const int32_t paragraph : {6, 4, 0}) {
+        model::InputPosition position = story.createInputPosition(story.paragraph(ParagraphIndex(paragraph)).endLogPosition());
+        document.insertNote(position, model::RunKind::FootNote);
+    }
+    section(0).changeFootNote([](model::FootNoteInfo& notes) { notes.numberingRestartType = model::LineNumberingRestart::NewPage; });
+    EXPECT_EQ(pages(), (std::vector<std::string>{"a1|b|c|d|e2", "f|g1"}));
+}
+
 TEST_F(PageControllerTest, ResettingFromAnEditedParagraphGivesTheLayoutFromScratch)
 {
     fixture_.write({u"1", u"2", u"3", u"4", u"5", u"6", u"aaaa bbbb cccc dddd eeee", u"8", u"9", u"10", u"11", u"12"});
