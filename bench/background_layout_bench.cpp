@@ -1,21 +1,17 @@
-#include "core/file_io.h"
-#include "formats/docx/open_xml_importer.h"
 #include "layout/background/background_formatter.h"
 #include "layout/background/document_changes_handler.h"
 #include "layout/background/document_formatting_target.h"
 #include "layout/fonts/freetype_font_measurer.h"
 #include "model/document_model.h"
 #include "model/story/piece_table.h"
+#include "thousand_page_document.h"
 
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <string>
 
 namespace velmo::bench {
 namespace {
-
-const std::string kDocument = std::string(VELMO_SHARED_DIR) + "/bench-docs/doc-1000p.docx";
 
 /// Where the middle row of the first page begins.
 DocumentLogPosition middleOfFirstPage(const model::PieceTable& story, const layout::DocumentLayout& laidOut)
@@ -31,12 +27,9 @@ DocumentLogPosition middleOfFirstPage(const model::PieceTable& story, const layo
 /// cached after the first run), rows, pages, and the final pass of every page.
 void BM_Paginate1000p(benchmark::State& state)
 {
-    if (!std::filesystem::exists(kDocument)) {
-        state.SkipWithError("no benchmark document in the shared folder");
-        return;
-    }
     model::DocumentModel document;
-    formats::OpenXmlImporter(document, formats::OpenXmlDocumentImporterOptions{}).importContent(core::readFile(kDocument));
+    if (!loadThousandPageDocument(state, document))
+        return;
     layout::FreeTypeFontMeasurer measurer(1440);
     size_t pages = 0;
     for (auto _ : state) {
@@ -56,12 +49,9 @@ BENCHMARK(BM_Paginate1000p)->Unit(benchmark::kMillisecond);
 /// rows from the changed paragraph to the page's end, and the final pass of the page.
 void BM_TypeAndRelayoutFirstPage(benchmark::State& state)
 {
-    if (!std::filesystem::exists(kDocument)) {
-        state.SkipWithError("no benchmark document in the shared folder");
-        return;
-    }
     model::DocumentModel document;
-    formats::OpenXmlImporter(document, formats::OpenXmlDocumentImporterOptions{}).importContent(core::readFile(kDocument));
+    if (!loadThousandPageDocument(state, document))
+        return;
     layout::FreeTypeFontMeasurer measurer(1440);
     layout::DocumentFormattingTarget target(document, measurer);
     layout::BackgroundFormatter background(target);

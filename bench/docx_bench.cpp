@@ -3,6 +3,7 @@
 #include "formats/docx/open_xml_importer.h"
 #include "model/document_model.h"
 #include "process_memory.h"
+#include "thousand_page_document.h"
 
 #include <benchmark/benchmark.h>
 
@@ -14,7 +15,7 @@ namespace velmo::bench {
 namespace {
 
 // The 1000-page benchmark document: about 21,000 paragraphs, 92,000 runs, 8.9 MB of document XML.
-const std::string kDocument = std::string(VELMO_SHARED_DIR) + "/bench-docs/doc-1000p.docx";
+const std::string kDocument = thousandPageDocumentPath();
 
 void BM_LoadDocx1000p(benchmark::State& state)
 {
@@ -34,12 +35,9 @@ BENCHMARK(BM_LoadDocx1000p)->Unit(benchmark::kMillisecond);
 
 void BM_SaveDocx1000p(benchmark::State& state)
 {
-    if (!std::filesystem::exists(kDocument)) {
-        state.SkipWithError("no benchmark document in the shared folder");
-        return;
-    }
     model::DocumentModel document;
-    formats::OpenXmlImporter(document, formats::OpenXmlDocumentImporterOptions{}).importContent(core::readFile(kDocument));
+    if (!loadThousandPageDocument(state, document))
+        return;
     size_t packageBytes = 0;
     for (auto _ : state) {
         const std::vector<uint8_t> package = formats::OpenXmlExporter(document, formats::DocumentExporterOptions{}).exportContent();

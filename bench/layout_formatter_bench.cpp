@@ -1,19 +1,15 @@
-#include "core/file_io.h"
-#include "formats/docx/open_xml_importer.h"
 #include "layout/fonts/freetype_font_measurer.h"
 #include "layout/pages/document_formatter.h"
 #include "model/document_model.h"
 #include "model/story/piece_table.h"
+#include "thousand_page_document.h"
 
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <string>
 
 namespace velmo::bench {
 namespace {
-
-const std::string kDocument = std::string(VELMO_SHARED_DIR) + "/bench-docs/doc-1000p.docx";
 
 size_t rowCount(const layout::DocumentLayout& laidOut)
 {
@@ -27,12 +23,9 @@ size_t rowCount(const layout::DocumentLayout& laidOut)
 /// fresh box cache each time, with the installed fonts (their widths cached after the first run).
 void BM_FormatRows1000p(benchmark::State& state)
 {
-    if (!std::filesystem::exists(kDocument)) {
-        state.SkipWithError("no benchmark document in the shared folder");
-        return;
-    }
     model::DocumentModel document;
-    formats::OpenXmlImporter(document, formats::OpenXmlDocumentImporterOptions{}).importContent(core::readFile(kDocument));
+    if (!loadThousandPageDocument(state, document))
+        return;
     layout::FreeTypeFontMeasurer measurer(1440);
     size_t rows = 0;
     for (auto _ : state) {
