@@ -41,6 +41,17 @@ void ParagraphFinalFormatter::formatPage(Page& page)
         for (Column& column : area.columns)
             formatColumn(column.rows, column.bounds, page.shadings);
     }
+    for (ParagraphFrameArea& frame : page.frames) {
+        for (Column& column : frame.area.columns)
+            formatColumn(column.rows, column.bounds, page.shadings);
+    }
+    for (TextBoxArea& textBox : page.textBoxes) {
+        HeaderFooterArea& story = textBox.content;
+        story.shadings.clear();
+        ParagraphFinalFormatter storyFormatter(*story.pieceTable, *measurer_, *converter_);
+        for (Column& column : story.area.columns)
+            storyFormatter.formatColumn(column.rows, column.bounds, story.shadings);
+    }
     for (std::optional<HeaderFooterArea>* headerFooter : {&page.header, &page.footer}) {
         if (!*headerFooter || (*headerFooter)->pieceTable == nullptr)
             continue;

@@ -9,6 +9,7 @@
 #include "layout/tables/table_paginator.h"
 #include "layout/tables/table_strip_builder.h"
 #include "model/document_model.h"
+#include "model/pictures/paragraph_frames.h"
 #include "model/fields/document_field_services.h"
 #include "model/sections/document_model_unit_converter.h"
 #include "model/sections/section.h"
@@ -172,6 +173,14 @@ void DocumentFormatter::beginParagraph()
 {
     recordStart(paragraph_, paragraph_);
     beginSectionIfDue();
+    if (const std::optional<ParagraphIndex> last = lastFramedParagraph(paragraph_)) {
+        // The frame's paragraphs are laid out in it, apart from the rows; each starts where it did.
+        floating_.placeFrame(paragraph_, *last, rows_.continuation().currentY);
+        const ParagraphStart start = starts_.back();
+        starts_.resize(static_cast<size_t>(last->value()) + 1, start);
+        paragraph_ = ParagraphIndex(last->value() + 1);
+        return;
+    }
     const ParagraphBoxCollection& boxes = boxesToFormat(paragraph_);
     if (boxes.boxes.empty()) {
         ++paragraph_; // hidden whole: no rows
@@ -251,6 +260,26 @@ const model::Table* DocumentFormatter::topLevelTable(ParagraphIndex paragraphInd
     while (table->parentCell())
         table = &table->parentCell()->table();
     return table;
+}
+
+std::optional<ParagraphIndex> DocumentFormatter::lastFramedParagraph(ParagraphIndex first) const
+{
+    if (pieceTable_.tableCellsManager().isInCell(first))
+        return std::nullopt;
+    const std::optional<model::ParagraphFrameFormatting> frame = model::actualFrameProperties(pieceTable_.paragraph(first));
+    if (!frame || !model::isParagraphFrame(*frame))
+        return std::nullopt;
+    ParagraphIndex last = first;
+    while (last.value() + 1 < pieceTable_.paragraphCount()) {
+        const ParagraphIndex next(last.value() + 1);
+        if (pieceTable_.tableCellsManager().isInCell(next))
+            break;
+        const std::optional<model::ParagraphFrameFormatting> nextFrame = model::actualFrameProperties(pieceTable_.paragraph(next));
+        if (!nextFrame || !model::canMergeFrames(*frame, *nextFrame))
+            break;
+        last = next;
+    }
+    return last;
 }
 
 ParagraphIndex DocumentFormatter::topLevelParagraph(ParagraphIndex paragraphIndex) const

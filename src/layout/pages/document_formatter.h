@@ -107,6 +107,9 @@ private:
     /// Note references of sections that number them per page count from the start again on
     /// `page`, complete now, in the order they stand (measured with the numbers they ran on with).
     void renumberNotesOfPage(Page& page) const;
+    /// The last of the paragraphs that share the frame `first` begins; none when `first` is not
+    /// framed (or stands in a table).
+    [[nodiscard]] std::optional<ParagraphIndex> lastFramedParagraph(ParagraphIndex first) const;
     /// The first paragraph of the outermost table holding `paragraphIndex`, or the paragraph itself.
     [[nodiscard]] ParagraphIndex topLevelParagraph(ParagraphIndex paragraphIndex) const;
 

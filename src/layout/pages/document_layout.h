@@ -3,6 +3,7 @@
 #include "core/positions.h"
 #include "layout/boxes/row.h"
 #include "layout/floating/floating_object_box.h"
+#include "layout/floating/paragraph_frame_box.h"
 #include "layout/formatter/page_field_text.h"
 #include "model/formatting/alpha_color.h"
 #include "model/formatting/border_info.h"
@@ -81,6 +82,13 @@ struct TextBoxArea {
     HeaderFooterArea content;
 };
 
+/// Paragraphs of the main story laid out in a frame of their own on a page.
+struct ParagraphFrameArea {
+    ParagraphFrameBox box;
+    ParagraphIndex lastParagraphIndex;
+    PageArea area; // one column at the frame's content bounds
+};
+
 /// A row's line number, drawn left of its column.
 struct LineNumberBox {
     model::Rectangle bounds; // the number's width, the row's top and height
@@ -106,6 +114,7 @@ struct Page {
     std::vector<FloatingObjectBox> floatingObjects;
     /// The text of those that are text boxes.
     std::vector<TextBoxArea> textBoxes;
+    std::vector<ParagraphFrameArea> frames;
     bool primaryFormattingComplete = false;
     bool secondaryFormattingComplete = false;
     std::optional<HeaderFooterArea> header;

@@ -3,8 +3,10 @@
 #include "layout/formatter/rows_controller.h"
 #include "layout/pages/document_layout.h"
 #include "layout/pages/page_controller.h"
+#include "model/formatting/paragraph_formatting_info.h"
 #include "model/pictures/floating_object.h"
 #include "model/pictures/floating_object_anchor_run.h"
+#include "model/pictures/paragraph_frames.h"
 #include "model/pictures/text_box_content_type.h"
 #include "model/pictures/text_box_floating_object_content.h"
 #include "model/pictures/text_box_formatting.h"
@@ -30,7 +32,8 @@ constexpr int32_t kUnlimitedHeight = 0x1FFFFFFF;
 FloatingObjectsLayout::FloatingObjectsLayout(const model::DocumentModel& document, const model::PieceTable& pieceTable, PageController& pages,
                                              RowsController& rows, IFontMeasurer& measurer,
                                              const model::DocumentModelUnitToLayoutUnitConverter& converter)
-    : pieceTable_(pieceTable), pages_(pages), rows_(rows), sizeAndPosition_(converter), stories_(document, measurer, converter),
+    : pieceTable_(pieceTable), pages_(pages), rows_(rows), sizeAndPosition_(converter), frames_(converter),
+      stories_(document, measurer, converter),
       areas_(converter, 0)
 {
 }
@@ -47,6 +50,8 @@ void FloatingObjectsLayout::beginPage(Page& page)
         keptPage_ = -1;
     }
     areas_.clear();
+    for (const ParagraphFrameArea& frame : page.frames)
+        areas_.addFrame(frame.box);
     for (const FloatingObjectBox& object : page.floatingObjects)
         areas_.addObject(object);
     rows_.setTextAreasSource(areas_.isEmpty() ? nullptr : this);
@@ -109,6 +114,52 @@ bool FloatingObjectsLayout::anchorReached(const Box& anchor, int32_t x, int32_t 
         }
     }
     return true;
+}
+
+void FloatingObjectsLayout::placeFrame(ParagraphIndex first, ParagraphIndex last, int32_t rowTop)
+{
+    Page& page = pages_.pageForNextRow();
+    const auto placed = [&](const ParagraphFrameArea& frame) { return frame.box.firstParagraphIndex == first; };
+    if (std::any_of(page.frames.begin(), page.frames.end(), placed))
+        return;
+    const model::Paragraph& paragraph = pieceTable_.paragraph(first);
+    const std::optional<model::ParagraphFrameFormatting> properties = model::actualFrameProperties(paragraph);
+    if (!properties)
+        return;
+    FloatingObjectPlacementInfo placement;
+    placement.pageBounds = page.bounds;
+    placement.pageClientBounds = page.clientBounds;
+    placement.columnBounds = pages_.columnBounds();
+    placement.currentHorizontalPosition = placement.columnBounds.x;
+    placement.currentRowTop = rowTop;
+    placement.pageIndex = page.pageIndex;
+    ParagraphFrameArea frame;
+    frame.box = frames_.createBox(*properties, pieceTable_.mergedParagraphFormatting(paragraph), first, placement);
+    frame.lastParagraphIndex = last;
+    const model::Rectangle column{frame.box.contentBounds.x, frame.box.contentBounds.y, std::max(1, frame.box.layoutWidth), kUnlimitedHeight};
+    std::vector<Row> rows = stories_.formatParagraphs(pieceTable_, first, last, column, page.bounds.x + page.bounds.width, page);
+    int32_t contentRight = column.x;
+    for (const Row& row : rows) {
+        for (auto box = row.boxes.rbegin(); box != row.boxes.rend(); ++box) {
+            if (isVisibleBox(box->kind)) {
+                contentRight = std::max(contentRight, box->bounds.x + box->bounds.width);
+                break;
+            }
+        }
+    }
+    const int32_t contentHeight = rows.empty() ? 0 : rows.back().bounds.y + rows.back().bounds.height - rows.front().bounds.y;
+    const int32_t dx = frames_.fitToContent(frame.box, *properties, contentRight - column.x, contentHeight, page.pageIndex);
+    for (Row& row : rows)
+        moveRow(row, dx, 0);
+    frame.area.bounds = frame.box.contentBounds;
+    frame.area.sectionIndex = page.sectionIndex();
+    frame.area.columns.push_back(Column{frame.box.contentBounds, std::move(rows)});
+    if (frame.box.wrapType != model::ParagraphFrameTextWrapType::None) {
+        frame.box.positionLocked = true;
+        areas_.addFrame(frame.box);
+        rows_.setTextAreasSource(this);
+    }
+    page.frames.push_back(std::move(frame));
 }
 
 void FloatingObjectsLayout::layOutTextBox(const model::FloatingObjectAnchorRun& anchor, FloatingObjectBox& object, Page& page)

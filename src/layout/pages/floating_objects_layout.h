@@ -3,6 +3,7 @@
 #include "core/positions.h"
 #include "layout/floating/floating_object_size_and_position_controller.h"
 #include "layout/floating/floating_objects_current_horizontal_position_controller.h"
+#include "layout/floating/paragraph_frame_box_calculator.h"
 #include "layout/formatter/floating_object_anchor_observer.h"
 #include "layout/formatter/text_areas_source.h"
 #include "layout/pages/story_formatter.h"
@@ -47,6 +48,10 @@ public:
     /// The paragraph from which formatting must go again because an object now covers its rows.
     [[nodiscard]] std::optional<ParagraphIndex> takeRestart() noexcept;
 
+    /// Lays the framed paragraphs first..last out in their frame on the page being filled, their
+    /// frame placed from `rowTop` (where the next row would stand); rows after them flow around it.
+    void placeFrame(ParagraphIndex first, ParagraphIndex last, int32_t rowTop);
+
     [[nodiscard]] bool anchorReached(const Box& anchor, int32_t x, int32_t rowTop) override;
     void textAreas(int32_t left, int32_t right, int32_t top, int32_t height, std::vector<TextArea>& areas) const override;
     [[nodiscard]] int32_t columnBottom() const override;
@@ -62,6 +67,7 @@ private:
     PageController& pages_;
     RowsController& rows_;
     FloatingObjectSizeAndPositionController sizeAndPosition_;
+    ParagraphFrameBoxCalculator frames_;
     StoryFormatter stories_;
     FloatingObjectsCurrentHorizontalPositionController areas_;
     std::unordered_set<int32_t> restarted_; // anchor runs whose objects made rows go again

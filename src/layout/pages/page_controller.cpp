@@ -126,6 +126,7 @@ void PageController::restore(const State& state, std::optional<ParagraphIndex> d
             std::erase_if(page.floatingObjects,
                           [&](const FloatingObjectBox& object) { return object.anchorParagraphIndex >= *dropObjectsFrom; });
             std::erase_if(page.textBoxes, [&](const TextBoxArea& box) { return box.anchorParagraphIndex >= *dropObjectsFrom; });
+            std::erase_if(page.frames, [&](const ParagraphFrameArea& frame) { return frame.box.firstParagraphIndex >= *dropObjectsFrom; });
         }
         page.areas.resize(static_cast<size_t>(state.areaCount));
         page.primaryFormattingComplete = page.secondaryFormattingComplete = false;

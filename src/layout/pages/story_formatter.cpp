@@ -8,6 +8,8 @@
 #include "layout/pages/paragraph_settings.h"
 #include "model/story/piece_table.h"
 
+#include <algorithm>
+
 namespace velmo::layout {
 namespace {
 
@@ -59,6 +61,13 @@ private:
 std::vector<Row> StoryFormatter::format(const model::PieceTable& pieceTable, const model::Rectangle& column, int32_t pageRight,
                                         const Page& pageNumberSource)
 {
+    return formatParagraphs(pieceTable, ParagraphIndex(0), ParagraphIndex(pieceTable.paragraphCount() - 1), column, pageRight,
+                            pageNumberSource);
+}
+
+std::vector<Row> StoryFormatter::formatParagraphs(const model::PieceTable& pieceTable, ParagraphIndex first, ParagraphIndex last,
+                                                  const model::Rectangle& column, int32_t pageRight, const Page& pageNumberSource)
+{
     pageNumberSource_ = &pageNumberSource;
     StoryColumn host(column, pageRight);
     RowsController rows(host, measurer_, converter_);
@@ -68,7 +77,8 @@ std::vector<Row> StoryFormatter::format(const model::PieceTable& pieceTable, con
     // Boxes are made anew on every page: page fields show each page's own numbers.
     ParagraphCharacterFormatter characterFormatter(pieceTable, measurer_, converter_);
     characterFormatter.setPageNumbers(pageNumbersOf(pageNumberSource));
-    for (int32_t index = 0; index < pieceTable.paragraphCount() && !host.isFull(); ++index) {
+    const int32_t end = std::min(last.value(), pieceTable.paragraphCount() - 1);
+    for (int32_t index = std::max(0, first.value()); index <= end && !host.isFull(); ++index) {
         const ParagraphIndex paragraphIndex(index);
         const std::unique_ptr<ParagraphBoxCollection> boxes = characterFormatter.format(paragraphIndex);
         if (boxes->boxes.empty())

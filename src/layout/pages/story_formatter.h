@@ -38,6 +38,9 @@ public:
     /// paper's right edge; page fields of the story show the numbers of `pageNumberSource`.
     [[nodiscard]] std::vector<Row> format(const model::PieceTable& pieceTable, const model::Rectangle& column, int32_t pageRight,
                                           const Page& pageNumberSource);
+    /// The same for the paragraphs first..last of `pieceTable` only.
+    [[nodiscard]] std::vector<Row> formatParagraphs(const model::PieceTable& pieceTable, ParagraphIndex first, ParagraphIndex last,
+                                                    const model::Rectangle& column, int32_t pageRight, const Page& pageNumberSource);
 
     /// The story laid out from the top of `available` and cut to its content: its rows in one
     /// column as an area of section `sectionIndex`; none when it has no row.

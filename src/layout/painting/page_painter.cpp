@@ -133,6 +133,8 @@ void PagePainter::paint(const Page& page, ILayoutPainter& target) const
         }
     }
     paintAreas(page.shadings, page.areas, numbers, painter);
+    for (const ParagraphFrameArea& frame : page.frames)
+        paintAreas({}, std::span(&frame.area, 1), numbers, painter);
     for (const LineNumberBox& number : page.lineNumbers)
         paintLineNumber(number, painter);
     paintFloatingObjects(page, false, painter);

@@ -5,6 +5,7 @@
 #include "layout/pages/document_layout_dump.h"
 #include "model/pictures/floating_object.h"
 #include "model/pictures/floating_object_anchor_run.h"
+#include "model/pictures/paragraph_frames.h"
 #include "model/pictures/picture_editing.h"
 #include "model/pictures/picture_test_support.h"
 
@@ -124,6 +125,65 @@ TEST_F(FloatingObjectsLayoutTest, AnEditOnAPageWithObjectsGivesTheLayoutFromScra
     }
     DocumentFormatter scratch(fixture_.document(), fixture_.measurer());
     EXPECT_EQ(dumpLayoutJson(incremental.layout(), story), dumpLayoutJson(scratch.format(), story));
+}
+
+/// A frame 1000 wide standing at the column's left from the paragraph's top, with `wrap`.
+model::ParagraphFrameFormatting frameOfWidth(int32_t width, model::ParagraphFrameTextWrapType wrap)
+{
+    using F = model::UseParagraphFrameOption;
+    model::ParagraphFrameFormatting frame;
+    frame.set(&model::ParagraphFrameFormattingInfo::width, width, F::UseWidth);
+    frame.set(&model::ParagraphFrameFormattingInfo::textWrapType, wrap, F::UseTextWrapType);
+    frame.set(&model::ParagraphFrameFormattingInfo::verticalPositionType, model::ParagraphFrameVerticalPositionType::Paragraph,
+              F::UseVerticalPositionType);
+    return frame;
+}
+
+TEST_F(FloatingObjectsLayoutTest, FramedParagraphsStandInTheirFrameAndTheTextAfterFlowsBesideIt)
+{
+    fixture_.write({u"aaaa bbbb", u"cccc", words(12)});
+    model::PieceTable& story = fixture_.story();
+    for (const int32_t paragraph : {0, 1})
+        model::setFrameProperties(story.paragraph(ParagraphIndex(paragraph)), frameOfWidth(1000, model::ParagraphFrameTextWrapType::Around));
+    layout_ = fixture_.layOut();
+    const Page& page = layout_.pages.front();
+    ASSERT_EQ(page.frames.size(), 1u) << "paragraphs with the same frame share it";
+    const ParagraphFrameArea& frame = page.frames.front();
+    EXPECT_EQ(frame.lastParagraphIndex, ParagraphIndex(1));
+    ASSERT_EQ(frame.area.columns.front().rows.size(), 2u) << "a row for each paragraph, 1000 wide";
+    EXPECT_EQ(frame.box.contentBounds.x, 1000);
+    EXPECT_EQ(frame.box.contentBounds.height, 400);
+    std::vector<const Row*> rows;
+    forEachRow(page, [&](const Row& row) { rows.push_back(&row); });
+    ASSERT_GE(rows.size(), 3u);
+    EXPECT_EQ(rows[0]->paragraphIndex, ParagraphIndex(2)) << "the framed paragraphs take no rows of the column";
+    EXPECT_GE(rows[0]->boxes.front().bounds.x, 2000) << "beside the frame";
+    EXPECT_GE(rows[1]->boxes.front().bounds.x, 2000);
+    EXPECT_EQ(rows[2]->boxes.front().bounds.x, 1000) << "below it the whole column";
+
+    for (const int32_t paragraph : {0, 1})
+        model::setFrameProperties(story.paragraph(ParagraphIndex(paragraph)), frameOfWidth(1000, model::ParagraphFrameTextWrapType::None));
+    layout_ = fixture_.layOut();
+    std::vector<const Row*> unwrapped;
+    forEachRow(layout_.pages.front(), [&](const Row& row) { unwrapped.push_back(&row); });
+    EXPECT_EQ(unwrapped.front()->boxes.front().bounds.x, 1000) << "a frame that does not wrap takes no room";
+}
+
+TEST_F(FloatingObjectsLayoutTest, AnEditAfterAFrameGivesTheLayoutFromScratch)
+{
+    fixture_.write({words(8), u"framed", words(30), words(30)});
+    model::PieceTable& story = fixture_.story();
+    model::setFrameProperties(story.paragraph(ParagraphIndex(1)), frameOfWidth(800, model::ParagraphFrameTextWrapType::Around));
+    DocumentFormatter incremental(fixture_.document(), fixture_.measurer());
+    incremental.format();
+    story.insertText(story.paragraph(ParagraphIndex(2)).logPosition(), words(5) + u" ");
+    incremental.boxCache().invalidate(ParagraphIndex(2));
+    incremental.resetFrom(ParagraphIndex(2));
+    while (incremental.formatNextRow()) {
+    }
+    DocumentFormatter scratch(fixture_.document(), fixture_.measurer());
+    EXPECT_EQ(dumpLayoutJson(incremental.layout(), story), dumpLayoutJson(scratch.format(), story));
+    EXPECT_EQ(incremental.layout().pages.front().frames.size(), 1u);
 }
 
 } // namespace
