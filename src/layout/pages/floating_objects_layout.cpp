@@ -153,7 +153,9 @@ void FloatingObjectsLayout::placeFrame(ParagraphIndex first, ParagraphIndex last
         moveRow(row, dx, 0);
     frame.area.bounds = frame.box.contentBounds;
     frame.area.sectionIndex = page.sectionIndex();
-    frame.area.columns.push_back(Column{frame.box.contentBounds, std::move(rows)});
+    Column& frameColumn = frame.area.columns.emplace_back();
+    frameColumn.bounds = frame.box.contentBounds;
+    frameColumn.rows = std::move(rows);
     if (frame.box.wrapType != model::ParagraphFrameTextWrapType::None) {
         frame.box.positionLocked = true;
         areas_.addFrame(frame.box);

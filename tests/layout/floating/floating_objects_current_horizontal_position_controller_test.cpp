@@ -108,20 +108,23 @@ TEST(TextAreasTest, RandomObstaclesLeaveSortedAreasInsideTheRowAndClearOfEveryOb
             EXPECT_LT(areas[index].left, areas[index].right);
             EXPECT_GE(areas[index].left, band.left);
             EXPECT_LE(areas[index].right, right);
-            if (index > 0)
+            if (index > 0) {
                 EXPECT_LE(areas[index - 1].right, areas[index].left);
+            }
         }
         const auto clear = [&](const model::Rectangle& r) {
             const bool inBand = r.y < band.top + band.height && r.y + r.height > band.top && r.x < band.right && r.x + r.width > band.left;
             return !inBand || std::none_of(areas.begin(), areas.end(), [&](const TextArea& a) { return a.left < r.x + r.width && a.right > r.x; });
         };
         for (const FloatingObjectBox& box : objects) {
-            if (box.wrapsText())
+            if (box.wrapsText()) {
                 EXPECT_TRUE(clear(box.extendedBounds));
+            }
         }
         for (const ParagraphFrameBox& box : frames) {
-            if (box.wrapType != FrameWrap::None)
+            if (box.wrapType != FrameWrap::None) {
                 EXPECT_TRUE(clear(box.extendedBounds));
+            }
         }
     }
 }

@@ -271,7 +271,7 @@ TEST_P(KeepRulesTest, RowsThatMustStayTogetherMoveToTheNextPage)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, KeepRulesTest, ::testing::ValuesIn(kKeepCases),
-                         [](const ::testing::TestParamInfo<KeepCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<KeepCase>& keepCase) { return std::string(keepCase.param.name); });
 
 TEST_F(PageControllerTest, SpacingBeforeIsDroppedAtAColumnTopAfterAMove)
 {
