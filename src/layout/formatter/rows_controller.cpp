@@ -527,6 +527,7 @@ void RowsController::followColumn()
     hostColumnRight_ = right;
     paragraphLeft_ += dx;
     paragraphRight_ += dRight;
+    areaRight_ += dRight;
     tabs_.moveColumn(dx);
     row_.bounds.x += dx;
     row_.bounds.width += dRight - dx;

@@ -175,6 +175,16 @@ TEST_F(PageControllerTest, AnOddPageStartAfterAnOddPageCountsASkippedPage)
     EXPECT_EQ(layout_.pageCount, 3) << "the blank page counts";
 }
 
+TEST_F(PageControllerTest, AColumnBreakGoesOnInTheNextColumnAtItsOwnWidth)
+{
+    section(0).changeColumns([](model::ColumnsInfo& columns) {
+        columns.columnCount = 2;
+        columns.space = 0;
+    });
+    fixture_.write({u"a\x000E" u"bb cc dd ee ff gg"});
+    EXPECT_EQ(pages(), (std::vector<std::string>{"a~#bb cc dd ee |ff gg"})) << "four words fill a row of the second column";
+}
+
 TEST_F(PageControllerTest, RowsFlowThroughColumnsThenPages)
 {
     section(0).changeColumns([](model::ColumnsInfo& columns) {
