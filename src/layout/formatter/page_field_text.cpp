@@ -27,6 +27,16 @@ namespace {
 
 } // namespace
 
+std::u16string pageNumberText(const model::DocumentModel& document, int32_t ordinal, SectionIndex section)
+{
+    const SectionIndex clamped = std::clamp(section, SectionIndex(0), SectionIndex(std::max(0, document.sectionCount() - 1)));
+    const model::NumberingFormat format = document.section(clamped).pageNumbering().numberingFormat;
+    std::u16string text = model::OrdinalBasedNumberConverter::createConverter(format).convertNumber(ordinal);
+    if (text.empty() && format != model::NumberingFormat::None)
+        text = digits(ordinal);
+    return text;
+}
+
 bool isPageField(const model::PieceTable& pieceTable, RunIndex run) { return fieldFormattingOf(pieceTable, run) != nullptr; }
 
 std::u16string pageFieldText(const model::PieceTable& pieceTable, RunIndex run, const PageNumbers& numbers)
@@ -37,17 +47,10 @@ std::u16string pageFieldText(const model::PieceTable& pieceTable, RunIndex run, 
     const model::DocumentModel& document = pieceTable.documentModel();
     const bool count = formatting->recalculatesOnSecondaryFormatting();
     const int32_t value = count ? numbers.pageCount : numbers.ordinal;
-    std::u16string numberText;
-    if (count) {
+    std::u16string numberText = count ? digits(value) : pageNumberText(document, value, numbers.section);
+    // A page numbering without a format still shows PAGE in digits.
+    if (numberText.empty())
         numberText = digits(value);
-    } else {
-        const SectionIndex section = std::clamp(numbers.section, SectionIndex(0), SectionIndex(std::max(0, document.sectionCount() - 1)));
-        numberText = model::OrdinalBasedNumberConverter::createConverter(document.section(section).pageNumbering().numberingFormat)
-                         .convertNumber(value);
-        // A number the format cannot write (a Roman zero) shows in digits.
-        if (numberText.empty())
-            numberText = digits(value);
-    }
     try {
         return formatting->format(value, numberText, model::fieldCulture(document));
     } catch (const model::FieldFormatError&) {

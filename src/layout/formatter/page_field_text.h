@@ -6,8 +6,9 @@
 #include <string>
 
 namespace velmo::model {
+class DocumentModel;
 class PieceTable;
-}
+} // namespace velmo::model
 
 namespace velmo::layout {
 
@@ -17,6 +18,10 @@ struct PageNumbers {
     SectionIndex section;  // the section whose page numbering format writes it
     int32_t pageCount = 1; // the pages of the document, blank ones skipped by odd and even starts included
 };
+
+/// Page `ordinal` as section `section` writes page numbers; a number the format cannot write (a
+/// Roman zero, letters past the last round) shows in digits, and the format None writes nothing.
+[[nodiscard]] std::u16string pageNumberText(const model::DocumentModel& document, int32_t ordinal, SectionIndex section);
 
 /// Whether `run` is the result of a PAGE or NUMPAGES field, written by the layout on each page.
 [[nodiscard]] bool isPageField(const model::PieceTable& pieceTable, RunIndex run);

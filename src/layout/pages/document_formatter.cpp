@@ -9,8 +9,8 @@
 #include "layout/tables/table_paginator.h"
 #include "layout/tables/table_strip_builder.h"
 #include "model/document_model.h"
-#include "model/pictures/paragraph_frames.h"
 #include "model/fields/document_field_services.h"
+#include "model/pictures/paragraph_frames.h"
 #include "model/sections/document_model_unit_converter.h"
 #include "model/sections/section.h"
 #include "model/story/paragraph.h"
@@ -171,14 +171,13 @@ void DocumentFormatter::beginSectionIfDue()
 
 void DocumentFormatter::beginParagraph()
 {
-    recordStart(paragraph_, paragraph_);
+    const std::optional<ParagraphIndex> lastFramed = lastFramedParagraph(paragraph_);
+    recordStart(paragraph_, lastFramed.value_or(paragraph_));
     beginSectionIfDue();
-    if (const std::optional<ParagraphIndex> last = lastFramedParagraph(paragraph_)) {
-        // The frame's paragraphs are laid out in it, apart from the rows; each starts where it did.
-        floating_.placeFrame(paragraph_, *last, rows_.continuation().currentY);
-        const ParagraphStart start = starts_.back();
-        starts_.resize(static_cast<size_t>(last->value()) + 1, start);
-        paragraph_ = ParagraphIndex(last->value() + 1);
+    if (lastFramed) {
+        // The frame's paragraphs are laid out in it, apart from the rows; each starts where the first did.
+        floating_.placeFrame(paragraph_, *lastFramed, rows_.continuation().currentY);
+        paragraph_ = ParagraphIndex(lastFramed->value() + 1);
         return;
     }
     const ParagraphBoxCollection& boxes = boxesToFormat(paragraph_);
@@ -192,7 +191,7 @@ void DocumentFormatter::beginParagraph()
         settings = paragraphSettings(paragraph_, pages_.columnLeft(), pages_.columnRight());
     }
     const model::ParagraphFormattingInfo& formatting = settings.formatting;
-    pages_.beginParagraph(paragraph_, {formatting.keepLinesTogether(), formatting.keepWithNext(), formatting.widowOrphanControl(),
+    pages_.beginParagraph({formatting.keepLinesTogether(), formatting.keepWithNext(), formatting.widowOrphanControl(),
                                        settings.inTableCell});
     floating_.setInTable(settings.inTableCell);
     boxFormatter_->beginParagraph(boxes, settings);

@@ -1,10 +1,9 @@
 #include "layout/pages/document_layout_service.h"
 
 #include "layout/boxes/formatter_position.h"
+#include "layout/formatter/page_field_text.h"
 #include "layout/pages/document_layout.h"
 #include "model/document_model.h"
-#include "model/numbering/ordinal_based_number_converter.h"
-#include "model/sections/section.h"
 #include "model/story/piece_table.h"
 
 #include <algorithm>
@@ -108,14 +107,7 @@ std::u16string DocumentLayoutService::numberText(const Page& page) const
 
 std::u16string DocumentLayoutService::numberText(int32_t ordinal, SectionIndex sectionIndex) const
 {
-    const model::DocumentModel& document = mainStory_.documentModel();
-    const SectionIndex section = std::clamp(sectionIndex, SectionIndex(0), SectionIndex(document.sectionCount() - 1));
-    const model::NumberingFormat format = document.section(section).pageNumbering().numberingFormat;
-    std::u16string text = model::OrdinalBasedNumberConverter::createConverter(format).convertNumber(ordinal);
-    // A number the format cannot write (a Roman zero, letters past the last round) shows in digits.
-    if (text.empty() && format != model::NumberingFormat::None)
-        text = model::OrdinalBasedNumberConverter::createConverter(model::NumberingFormat::Decimal).convertNumber(ordinal);
-    return text;
+    return layout::pageNumberText(mainStory_.documentModel(), ordinal, sectionIndex);
 }
 
 } // namespace velmo::layout

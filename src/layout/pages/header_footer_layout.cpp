@@ -31,7 +31,6 @@ int32_t HeaderFooterLayout::minimumBodyHeight()
     return *minimumBodyHeight_;
 }
 
-
 void HeaderFooterLayout::layOut(Page& page, SectionIndex sectionIndex, bool firstPageOfSection)
 {
     const model::Section& section = document_.section(sectionIndex);

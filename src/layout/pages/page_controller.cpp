@@ -195,9 +195,8 @@ void PageController::beginSection(SectionIndex sectionIndex)
     newPagePending_ = true;
 }
 
-void PageController::beginParagraph(ParagraphIndex paragraphIndex, const ParagraphKeepRules& rules)
+void PageController::beginParagraph(const ParagraphKeepRules& rules)
 {
-    currentParagraph_ = paragraphIndex;
     currentRules_ = rules;
     keepTogetherTried_ = false;
 }
@@ -364,14 +363,19 @@ int32_t PageController::rowsToCarry(const Row& row)
     return carry < rows ? carry : 0;
 }
 
-void PageController::moveToNextColumn(std::vector<Row>& rows)
+void PageController::advanceColumn() noexcept
 {
-    const model::Rectangle from = columnBounds();
     ++columnIndex_;
     if (columnIndex_ >= static_cast<int32_t>(columnBounds_.size())) {
         newPagePending_ = true;
         columnIndex_ = 0;
     }
+}
+
+void PageController::moveToNextColumn(std::vector<Row>& rows)
+{
+    const model::Rectangle from = columnBounds();
+    advanceColumn();
     ensureColumn();
     Column* column = currentColumn();
     dropSpaceBefore(rows.front());
@@ -424,11 +428,7 @@ Column& PageController::tableColumn()
 void PageController::moveTableToNextColumn()
 {
     ensureColumn();
-    ++columnIndex_;
-    if (columnIndex_ >= static_cast<int32_t>(columnBounds_.size())) {
-        newPagePending_ = true;
-        columnIndex_ = 0;
-    }
+    advanceColumn();
     ensureColumn();
     paragraphs_.clear();
 }

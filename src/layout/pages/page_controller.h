@@ -78,7 +78,7 @@ public:
     /// on the same page (continuous), or the next column (a column start with as many columns).
     void beginSection(SectionIndex sectionIndex);
     /// The keep rules of the paragraph whose rows come next.
-    void beginParagraph(ParagraphIndex paragraphIndex, const ParagraphKeepRules& rules);
+    void beginParagraph(const ParagraphKeepRules& rules);
     /// The last row is placed: the last page is complete and the page count final.
     void finish();
 
@@ -123,6 +123,8 @@ private:
     void completePage();
     /// How many rows at the end of the column must move on with `row`, which does not fit.
     [[nodiscard]] int32_t rowsToCarry(const Row& row);
+    /// The next column of the area, or the first of a new page after the last one.
+    void advanceColumn() noexcept;
     void moveToNextColumn(std::vector<Row>& rows);
     [[nodiscard]] int32_t bottomOfAreaContent(const PageArea& area) const;
 
@@ -140,7 +142,6 @@ private:
     bool newPagePending_ = true;
     std::vector<PlacedParagraph> paragraphs_; // those with rows in the current column, in order
     ParagraphKeepRules currentRules_;
-    ParagraphIndex currentParagraph_;
     bool keepTogetherTried_ = false;
 };
 

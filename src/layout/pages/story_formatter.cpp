@@ -68,7 +68,6 @@ std::vector<Row> StoryFormatter::format(const model::PieceTable& pieceTable, con
 std::vector<Row> StoryFormatter::formatParagraphs(const model::PieceTable& pieceTable, ParagraphIndex first, ParagraphIndex last,
                                                   const model::Rectangle& column, int32_t pageRight, const Page& pageNumberSource)
 {
-    pageNumberSource_ = &pageNumberSource;
     StoryColumn host(column, pageRight);
     RowsController rows(host, measurer_, converter_);
     // Lines of headers and footers are never numbered.
@@ -88,7 +87,6 @@ std::vector<Row> StoryFormatter::formatParagraphs(const model::PieceTable& piece
         while (!host.isFull() && boxFormatter.formatNextRow() != FormattingProcess::Finish) {
         }
     }
-    pageNumberSource_ = nullptr;
     return std::move(host.rows());
 }
 

@@ -47,16 +47,11 @@ public:
     [[nodiscard]] std::optional<HeaderFooterArea> layOutArea(const model::PieceTable& pieceTable, const model::Rectangle& available,
                                                              SectionIndex sectionIndex, const Page& page);
 
-    /// The page whose numbers the page fields of the story being formatted show; null outside
-    /// format().
-    [[nodiscard]] const Page* pageNumberSource() const noexcept { return pageNumberSource_; }
-
 private:
     const model::DocumentModel& document_;
     IFontMeasurer& measurer_;
     const model::DocumentModelUnitToLayoutUnitConverter& converter_;
     const IHyphenationService* hyphenation_;
-    const Page* pageNumberSource_ = nullptr;
 };
 
 } // namespace velmo::layout
