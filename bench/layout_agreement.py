@@ -36,7 +36,7 @@ import zipfile
 from dataclasses import dataclass, field
 
 from layout_comparison import (DEFAULT_CACHE, DEFAULT_VELMO, SHARED, corpus_docx_files, display_name, libreoffice_pdfs,
-                               require_inputs, require_programs, require_velmo, velmo_layout)
+                               require_programs, require_velmo, selected_inputs, velmo_layout)
 
 COMPARED_ALIGNMENTS = ("left", "justify")
 XHTML = "{http://www.w3.org/1999/xhtml}"
@@ -612,12 +612,7 @@ def main():
     require_programs("soffice", "pdftotext")
     if not arguments.self_check:
         require_velmo(arguments.velmo)
-    inputs = arguments.files or default_inputs()
-    require_inputs(inputs)
-    if arguments.limit is not None:
-        inputs = inputs[:arguments.limit]
-    if not inputs:
-        sys.exit("no input files")
+    inputs = selected_inputs(arguments.files, arguments.limit, default_inputs)
 
     pdfs = libreoffice_pdfs(inputs, arguments.cache)
     print("our rows:", "LibreOffice's own lines (self-check)" if arguments.self_check else arguments.velmo)

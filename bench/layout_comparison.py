@@ -40,6 +40,18 @@ def require_inputs(paths):
         sys.exit(SKIPPED)
 
 
+def selected_inputs(files, limit, default_inputs):
+    """The files named, else the default ones, the first `limit` of them; exits with SKIPPED when one
+    is absent and with a message when none is left."""
+    inputs = files or default_inputs()
+    require_inputs(inputs)
+    if limit is not None:
+        inputs = inputs[:limit]
+    if not inputs:
+        sys.exit("no input files")
+    return inputs
+
+
 def require_velmo(velmo):
     """Exits with a message when the velmo program has not been built."""
     if not os.access(velmo, os.X_OK):

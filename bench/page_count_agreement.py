@@ -26,7 +26,7 @@ import tempfile
 from dataclasses import dataclass
 
 from layout_comparison import (DEFAULT_CACHE, DEFAULT_VELMO, SHARED, corpus_docx_files, display_name, libreoffice_pdfs,
-                               require_inputs, require_programs, require_velmo, run_velmo, velmo_layout)
+                               require_programs, require_velmo, run_velmo, selected_inputs, velmo_layout)
 
 BENCHMARK_FILES = ("doc-100p.docx", "doc-1000p.docx")
 # How far doc-1000p.docx's page count may be from LibreOffice's, in percent.
@@ -109,12 +109,7 @@ def main():
     arguments = parse_arguments()
     require_programs("soffice", "pdfinfo")
     require_velmo(arguments.velmo)
-    inputs = arguments.files or default_inputs()
-    require_inputs(inputs)
-    if arguments.limit is not None:
-        inputs = inputs[:arguments.limit]
-    if not inputs:
-        sys.exit("no input files")
+    inputs = selected_inputs(arguments.files, arguments.limit, default_inputs)
 
     pdfs = libreoffice_pdfs(inputs, arguments.cache)
     print("our pages:", f"{arguments.velmo} {'pdf, pdfinfo' if arguments.pdf else 'layout --json'}")
